@@ -1,0 +1,65 @@
+// quillmar-lookup: the window's error-code lookup for scripts and terminals.
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "build_info.h"
+#include "catalogue.h"
+#include "lookup.h"
+#include "utf8.h"
+
+namespace {
+
+enum ExitCode { kFound = 0, kNotFound = 1, kUsageError = 2 };
+
+int fail(const std::string& message) {
+  std::cerr << "quillmar-lookup: " << message << '\n';
+  return kUsageError;
+}
+
+void printLines(const auto& lines) {
+  for (const std::string_view line : lines) std::cout << line << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Explain a dial-up (PPPoE) error code in Simplified Chinese.", "quillmar-lookup"};
+  app.set_version_flag("--version", std::string(quillmar::build_info::kVersion));
+  std::vector<std::string> words;
+  bool list = false;
+  bool json = false;
+  app.add_option("query", words, "Error code or any text to look for; use -- before a query that starts with -");
+  app.add_flag("--list", list, "Print the whole catalogue")->excludes("query");
+  app.add_flag("--json", json, R"(Print {"query": ..., "matches": [...]})")->excludes("--list");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    return fail(std::string(e.what()) + " (see --help)");
+  }
+
+  if (list) {
+    printLines(quillmar::builtinCatalogue());
+    return kFound;
+  }
+  if (words.empty()) return fail("no query given (see --help)");
+  if (words.size() > 1) return fail("give the query as one argument; quote it if it contains spaces");
+  const std::string& query = words.front();
+  if (!quillmar::isValidUtf8(query)) return fail("the query is not valid UTF-8");
+
+  const auto matches = quillmar::matchingEntries(query);
+  if (json) {
+    std::cout << nlohmann::ordered_json{{"query", query}, {"matches", matches}}.dump() << '\n';
+  } else if (matches.empty()) {
+    std::cout << quillmar::kNotFoundMessage << '\n';
+  } else {
+    printLines(matches);
+  }
+  return matches.empty() ? kNotFound : kFound;
+}

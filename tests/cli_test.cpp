@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "catalogue.h"
+#include "child_process.h"
+#include "lookup.h"
+
+namespace {
+
+using quillmar::builtinCatalogue;
+using quillmar::testing::run;
+
+std::string entryLine(int number) { return std::string(builtinCatalogue()[static_cast<std::size_t>(number - 1)]) + "\n"; }
+
+std::string allEntries() {
+  std::string all;
+  for (const auto entry : builtinCatalogue()) all += std::string(entry) + "\n";
+  return all;
+}
+
+const std::string kNotFound = std::string(quillmar::kNotFoundMessage) + "\n";
+
+struct CliCase {
+  std::vector<std::string> args;
+  std::string out;  // exact stdout
+  int exitCode;
+  bool complains;  // one line on stderr
+  friend void PrintTo(const CliCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.args); }
+};
+
+class Cli : public ::testing::TestWithParam<CliCase> {};
+
+TEST_P(Cli, PrintsAndExitsAsExpected) {
+  const auto& c = GetParam();
+  std::vector<std::string> argv = {QUILLMAR_LOOKUP_PATH};
+  argv.insert(argv.end(), c.args.begin(), c.args.end());
+  const auto done = run(argv);
+  EXPECT_EQ(done.exitCode, c.exitCode);
+  EXPECT_EQ(done.out, c.out);
+  if (c.complains) {
+    EXPECT_TRUE(done.err.starts_with("quillmar-lookup: ")) << done.err;
+    EXPECT_EQ(std::count(done.err.begin(), done.err.end(), '\n'), 1) << done.err;
+  } else {
+    EXPECT_EQ(done.err, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, Cli,
+    ::testing::Values(CliCase{{"691"}, entryLine(24), 0, false},
+                      CliCase{{"61"}, entryLine(6) + entryLine(7) + entryLine(8), 0, false},
+                      CliCase{{"56k"}, entryLine(23), 0, false}, CliCase{{"999"}, kNotFound, 1, false},
+                      CliCase{{""}, kNotFound, 1, false}, CliCase{{"--", "-691"}, kNotFound, 1, false},
+                      CliCase{{"--", "错误 691"}, entryLine(24), 0, false},
+                      CliCase{{"--list"}, allEntries(), 0, false},
+                      CliCase{{"--version"}, "1.0.20110513\n", 0, false},
+                      CliCase{{"--json", "999"}, "{\"query\":\"999\",\"matches\":[]}\n", 1, false},
+                      CliCase{{}, "", 2, true}, CliCase{{"691", "612"}, "", 2, true},
+                      CliCase{{"错误", "691"}, "", 2, true}, CliCase{{"--list", "691"}, "", 2, true},
+                      CliCase{{"--bogus"}, "", 2, true}, CliCase{{"69\xFF"}, "", 2, true},
+                      CliCase{{"\xE9\x94"}, "", 2, true}));
+
+TEST(CliJson, ParsesBackToTheQueryAndMatches) {
+  const auto done = run({QUILLMAR_LOOKUP_PATH, "--json", "PpPoE"});
+  ASSERT_EQ(done.exitCode, 0);
+  const auto parsed = nlohmann::json::parse(done.out);
+  EXPECT_EQ(parsed.at("query"), "PpPoE");
+  std::vector<std::string> expected;
+  for (const auto entry : quillmar::matchingEntries("PpPoE")) expected.emplace_back(entry);
+  EXPECT_EQ(parsed.at("matches").get<std::vector<std::string>>(), expected);
+  EXPECT_EQ(expected.size(), 11u);
+}
+
+TEST(CliHelp, NamesTheOptions) {
+  const auto done = run({QUILLMAR_LOOKUP_PATH, "--help"});
+  EXPECT_EQ(done.exitCode, 0);
+  for (const char* option : {"--list", "--json", "--version", "query"}) {
+    EXPECT_NE(done.out.find(option), std::string::npos) << option;
+  }
+}
+
+}  // namespace
