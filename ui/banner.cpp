@@ -1,0 +1,57 @@
+#include "banner.h"
+
+#include <csetjmp>
+#include <cstdio>  // jpeglib.h needs FILE
+#include <jpeglib.h>
+
+namespace quillmar {
+namespace {
+
+struct ErrorManager {
+  jpeg_error_mgr base;
+  std::jmp_buf escape;
+};
+
+// libjpeg's default handler calls exit(); a bad banner must only leave the picture empty.
+[[noreturn]] void onError(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->escape, 1); }
+
+// Warnings (level -1) mean corrupt or truncated data, which libjpeg would
+// otherwise patch over with grey: treat them as errors.
+void onMessage(j_common_ptr cinfo, int level) {
+  if (level < 0) onError(cinfo);
+}
+
+}  // namespace
+
+QImage decodeBanner(const QByteArray& jpeg) {
+  QImage image(kBannerWidth, kBannerHeight, QImage::Format_RGB888);
+  jpeg_decompress_struct cinfo{};
+  ErrorManager errors{};
+  cinfo.err = jpeg_std_error(&errors.base);
+  errors.base.error_exit = onError;
+  errors.base.emit_message = onMessage;
+  if (setjmp(errors.escape) != 0) {
+    jpeg_destroy_decompress(&cinfo);
+    return {};
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(jpeg.constData()), static_cast<unsigned long>(jpeg.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  const bool fits = cinfo.image_width == kBannerWidth && cinfo.image_height == kBannerHeight &&
+                    cinfo.num_components == 3 && cinfo.jpeg_color_space == JCS_YCbCr && !cinfo.progressive_mode;
+  if (!fits) {
+    jpeg_destroy_decompress(&cinfo);
+    return {};
+  }
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = image.scanLine(static_cast<int>(cinfo.output_scanline));
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return image;
+}
+
+}  // namespace quillmar

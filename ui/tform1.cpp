@@ -1,0 +1,112 @@
+#include "tform1.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QTextBlock>
+#include <QUrl>
+
+#include <string>
+#include <vector>
+
+#include "banner.h"
+#include "build_info.h"
+#include "catalogue.h"
+#include "lookup.h"
+
+namespace quillmar {
+namespace {
+
+QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QFont windowFont() {
+  QFont font;
+  // SimSun first, then faces that look like it or at least cover Simplified Chinese.
+  font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
+                    QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC"),
+                    QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
+  font.setPixelSize(12);
+  return font;
+}
+
+QString catalogueText() {
+  QStringList lines;
+  for (const auto entry : builtinCatalogue()) lines << fromUtf8(entry);
+  return lines.join(QLatin1Char('\n'));
+}
+
+QImage bannerPicture() {
+  QFile file(QStringLiteral(":/banner.jpg"));
+  return file.open(QIODevice::ReadOnly) ? decodeBanner(file.readAll()) : QImage();
+}
+
+bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent), SkinData1(this) {
+  ui_.setupUi(this);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setFixedSize(size());
+  setFont(windowFont());
+  ui_.StatusBar1->setFont(QFont());
+  ui_.StatusBar1->addWidget(ui_.StatusPanel1, 1);
+  ui_.Label3->adjustSize();
+  ui_.Image1->setPixmap(QPixmap::fromImage(bannerPicture()));
+  ui_.Memo_Data->setPlainText(catalogueText());
+
+  connect(ui_.Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(ui_.Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  connect(ui_.Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+  for (QWidget* w : {static_cast<QWidget*>(ui_.Edit1), static_cast<QWidget*>(ui_.Button1),
+                     static_cast<QWidget*>(ui_.Button2), static_cast<QWidget*>(ui_.Button3)}) {
+    w->installEventFilter(this);
+  }
+
+  ui_.PageControl1->setFocus();
+  setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->virtualGeometry()));
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ui_.Edit1 && event->type() == QEvent::KeyRelease) {
+    Edit1KeyUp(*static_cast<QKeyEvent*>(event));
+  } else if (event->type() == QEvent::KeyPress && watched != ui_.Edit1) {
+    // Buttons click on Enter as well as Space, but not when a modifier is held.
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (button != nullptr && isEnter(key.key()) && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      button->click();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::Button1Click() { showLookup(); }
+
+void TForm1::Edit1KeyUp(const QKeyEvent& event) {
+  if (isEnter(event.key()) && !event.isAutoRepeat()) showLookup();
+}
+
+void TForm1::Button2Click() {
+  const QString address = QStringLiteral("http://") + fromUtf8(build_info::kHost) + QStringLiteral("/?qq=") +
+                          fromUtf8(build_info::kProgramId) + ui_.Edit_Softver->text();
+  QDesktopServices::openUrl(QUrl(address));
+}
+
+void TForm1::Button3Click() { close(); }
+
+void TForm1::showLookup() {
+  ui_.Memo_show->clear();
+  std::vector<std::string> lines;
+  for (QTextBlock b = ui_.Memo_Data->document()->firstBlock(); b.isValid(); b = b.next()) {
+    lines.push_back(b.text().toStdString());
+  }
+  const std::vector<std::string_view> entries(lines.begin(), lines.end());
+  for (const auto line : lookup(ui_.Edit1->text().toStdString(), entries)) ui_.Memo_show->appendPlainText(fromUtf8(line));
+}
+
+}  // namespace quillmar

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+#include "skin_data.h"
+#include "ui_form1.h"
+
+class QKeyEvent;
+
+namespace quillmar {
+
+// The main window: banner with version, query and About pages, update and exit.
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+
+ public slots:
+  void Button1Click();
+  void Edit1KeyUp(const QKeyEvent& event);
+  void Button2Click();
+  void Button3Click();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void showLookup();
+
+  Ui::TForm1 ui_;
+  SkinData SkinData1;
+};
+
+}  // namespace quillmar
