@@ -106,7 +106,11 @@ void TForm1::showLookup() {
     lines.push_back(b.text().toStdString());
   }
   const std::vector<std::string_view> entries(lines.begin(), lines.end());
-  for (const auto line : lookup(ui_.Edit1->text().toStdString(), entries)) ui_.Memo_show->appendPlainText(fromUtf8(line));
+  // Unpaired surrogates have no UTF-8 form (Qt would write '?', which would
+  // then match literally), so such a query matches nothing.
+  const QString query = ui_.Edit1->text();
+  const std::string utf8 = query.isValidUtf16() ? query.toStdString() : std::string();
+  for (const auto line : lookup(utf8, entries)) ui_.Memo_show->appendPlainText(fromUtf8(line));
 }
 
 }  // namespace quillmar

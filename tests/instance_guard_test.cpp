@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "child_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using quillmar::testing::ChildProcess;
+
+// Each test gets its own session directory, so tests never see each other's lock.
+class InstanceGuard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quillmar-guard-XXXXXX";
+    root_ = mkdtemp(pattern);
+    fs::create_directory(runtime());
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  fs::path runtime() const { return root_ / "runtime"; }
+  fs::path lockFile() const { return runtime() / "title.lock"; }
+
+  std::unique_ptr<ChildProcess> start(std::vector<std::string> env = {}, std::vector<std::string> args = {}) {
+    env.push_back("QT_QPA_PLATFORM=offscreen");
+    if (env.size() == 1) env.push_back("XDG_RUNTIME_DIR=" + runtime().string());
+    std::vector<std::string> argv = {QUILLMAR_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return std::make_unique<ChildProcess>(argv, env);
+  }
+
+  // True while some process holds the lock.
+  bool lockHeld() const {
+    const int fd = open(lockFile().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+    close(fd);
+    return held;
+  }
+
+  bool waitForLock() const {
+    for (int i = 0; i < 200 && !lockHeld(); ++i) usleep(25'000);
+    return lockHeld();
+  }
+
+  static void expectSilentExit(ChildProcess& p, int code) {
+    const auto done = p.waitFor(10s);
+    ASSERT_TRUE(done.has_value()) << "still running";
+    EXPECT_EQ(done->exitCode, code);
+    EXPECT_EQ(done->out, "");
+    if (code == 0) {
+      EXPECT_EQ(done->err, "");
+    }
+  }
+
+  fs::path root_;
+};
+
+TEST_F(InstanceGuard, OfTwentyConcurrentStartsOneKeepsRunning) {
+  std::vector<std::unique_ptr<ChildProcess>> copies;
+  for (int i = 0; i < 20; ++i) copies.push_back(start());
+  int running = 0;
+  for (auto& copy : copies) {
+    const auto done = copy->waitFor(3s);
+    if (!done) {
+      ++running;
+      continue;
+    }
+    EXPECT_EQ(done->exitCode, 0);
+    EXPECT_EQ(done->out + done->err, "");
+  }
+  EXPECT_EQ(running, 1);
+  EXPECT_TRUE(lockHeld());
+}
+
+TEST_F(InstanceGuard, ALaterStartRunsOnceTheHolderIsKilled) {
+  auto first = start();
+  ASSERT_TRUE(waitForLock());
+  auto second = start();
+  expectSilentExit(*second, 0);
+  EXPECT_FALSE(first->waitFor(200ms).has_value()) << "the first copy must keep running";
+
+  first->kill(SIGKILL);
+  ASSERT_TRUE(first->waitFor(5s).has_value());
+  EXPECT_FALSE(lockHeld());
+  auto third = start({}, {"--unknown", "691", "-x"});
+  EXPECT_FALSE(third->waitFor(1500ms).has_value()) << "arguments are ignored and the new copy runs";
+  EXPECT_TRUE(lockHeld());
+}
+
+TEST_F(InstanceGuard, LockIsNotInheritedByChildren) {
+  auto copy = start();
+  ASSERT_TRUE(waitForLock());
+  const fs::path fds = fs::path("/proc") / std::to_string(copy->pid()) / "fd";
+  bool found = false;
+  for (const auto& fd : fs::directory_iterator(fds)) {
+    std::error_code ec;
+    if (fs::read_symlink(fd.path(), ec) != lockFile()) continue;
+    found = true;
+    std::ifstream info(fs::path("/proc") / std::to_string(copy->pid()) / "fdinfo" / fd.path().filename());
+    std::string key;
+    std::string flags;
+    while (info >> key >> flags && key != "flags:") {
+    }
+    EXPECT_NE(std::stoul(flags, nullptr, 8) & O_CLOEXEC, 0u) << "flags " << flags;
+  }
+  EXPECT_TRUE(found);
+  EXPECT_EQ(fs::status(lockFile()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(InstanceGuard, UsesAPrivateDirectoryWithoutARuntimeDirectory) {
+  auto copy = start({"XDG_RUNTIME_DIR=", "TMPDIR=" + root_.string()});
+  const fs::path dir = root_ / ("quillmar-" + std::to_string(geteuid()));
+  for (int i = 0; i < 200 && !fs::exists(dir / "title.lock"); ++i) usleep(25'000);
+  EXPECT_FALSE(copy->waitFor(1s).has_value());
+  EXPECT_EQ(fs::status(dir).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_TRUE(fs::exists(dir / "title.lock"));
+}
+
+enum class Unsafe { SymlinkedDirectory, SharedDirectory, ForeignDirectory, SymlinkedLockFile };
+
+class UnsafeLockPlace : public InstanceGuard, public ::testing::WithParamInterface<Unsafe> {};
+
+TEST_P(UnsafeLockPlace, IsRefusedWithOneLineAndExitCodeOne) {
+  const fs::path dir = root_ / ("quillmar-" + std::to_string(geteuid()));
+  const fs::path elsewhere = root_ / "elsewhere";
+  fs::create_directory(elsewhere);
+  std::vector<std::string> env = {"XDG_RUNTIME_DIR=", "TMPDIR=" + root_.string()};
+  switch (GetParam()) {
+    case Unsafe::SymlinkedDirectory:
+      fs::create_directory_symlink(elsewhere, dir);
+      break;
+    case Unsafe::SharedDirectory:
+      fs::create_directory(dir);
+      fs::permissions(dir, fs::perms::owner_all | fs::perms::group_all);
+      break;
+    case Unsafe::ForeignDirectory:
+      if (geteuid() != 0) GTEST_SKIP() << "needs root to give the directory to another user";
+      fs::create_directory(dir);
+      fs::permissions(dir, fs::perms::owner_all);
+      ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
+      break;
+    case Unsafe::SymlinkedLockFile:
+      fs::create_symlink(elsewhere / "target", lockFile());
+      env = {"XDG_RUNTIME_DIR=" + runtime().string()};
+      break;
+  }
+  auto copy = start(env);
+  const auto done = copy->waitFor(10s);
+  ASSERT_TRUE(done.has_value());
+  EXPECT_EQ(done->exitCode, 1);
+  EXPECT_TRUE(done->err.starts_with("quillmar: ")) << done->err;
+  EXPECT_EQ(std::count(done->err.begin(), done->err.end(), '\n'), 1) << done->err;
+  EXPECT_FALSE(fs::exists(elsewhere / "target"));
+  EXPECT_FALSE(fs::exists(elsewhere / "title.lock"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, UnsafeLockPlace,
+                         ::testing::Values(Unsafe::SymlinkedDirectory, Unsafe::SharedDirectory,
+                                           Unsafe::ForeignDirectory, Unsafe::SymlinkedLockFile));
+
+}  // namespace

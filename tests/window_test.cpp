@@ -1,0 +1,320 @@
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+
+#include "catalogue.h"
+#include "lookup.h"
+#include "tform1.h"
+
+namespace {
+
+QString entry(int number) { return QString::fromStdString(std::string(quillmar::builtinCatalogue()[static_cast<std::size_t>(number - 1)])); }
+const QString kNotFound = QString::fromUtf8(quillmar::kNotFoundMessage.data(), static_cast<qsizetype>(quillmar::kNotFoundMessage.size()));
+
+}  // namespace
+
+// Records the addresses the window asks the desktop to open.
+class UrlRecorder : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> opened;
+ public slots:
+  void open(const QUrl& url) { opened << url; }
+};
+
+class WindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<quillmar::TForm1> form_;
+
+  template <class T>
+  T* child(const char* name) {
+    auto* w = form_->findChild<T*>(QString::fromLatin1(name));
+    if (w == nullptr) qFatal("no %s named %s", T::staticMetaObject.className(), name);
+    return w;
+  }
+  QLineEdit* edit() { return child<QLineEdit>("Edit1"); }
+  QPlainTextEdit* result() { return child<QPlainTextEdit>("Memo_show"); }
+  QStringList resultLines() { return result()->toPlainText().split(QLatin1Char('\n')); }
+
+ private slots:
+  void init() {
+    form_ = std::make_unique<quillmar::TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  }
+  void cleanup() { form_.reset(); }
+
+  void layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    const auto row = [](const char* name, const char* cls, QRect g, const QString& text) {
+      QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(cls) << g << text;
+    };
+    row("Image1", "QLabel", {0, 0, 466, 73}, {});
+    row("Label2", "QLabel", {336, 59, 24, 12}, QStringLiteral("Ver:"));
+    row("StatusBar1", "QStatusBar", {0, 299, 466, 26}, {});
+    row("StatusPanel1", "QLabel", {}, QStringLiteral("Karvost 值得关注 www.karvost.com"));
+    row("PageControl1", "QTabWidget", {0, 73, 466, 192}, {});
+    row("GroupBox1", "QGroupBox", {0, 0, 458, 165}, {});
+    row("GroupBox2", "QGroupBox", {0, 0, 458, 165}, {});
+    row("Label1", "QLabel", {16, 16, 138, 12}, QStringLiteral("输入查询的代码(如:691):"));
+    row("Memo_Data", "QPlainTextEdit", {312, 48, 185, 89}, {});
+    row("Edit1", "QLineEdit", {160, 12, 201, 20}, {});
+    row("Button1", "QPushButton", {368, 10, 75, 22}, QStringLiteral("查询"));
+    row("Memo_show", "QPlainTextEdit", {8, 40, 441, 121}, {});
+    row("Label3", "QLabel", {}, QStringLiteral("Quillmar Karvost www.karvost.com"));
+    row("Label4", "QLabel", {160, 88, 132, 12}, QStringLiteral("我们时刻在关心您的需求"));
+    row("Button2", "QPushButton", {391, 269, 75, 25}, QStringLiteral("更新"));
+    row("Button3", "QPushButton", {311, 269, 75, 25}, QStringLiteral("退出"));
+    row("Edit_Softver", "QLineEdit", {363, 58, 95, 15}, QStringLiteral("1.0.20110513"));
+  }
+  void layout() {
+    QFETCH(QString, name);
+    QFETCH(QString, className);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    auto* w = form_->findChild<QWidget*>(name);
+    QVERIFY(w != nullptr);
+    QCOMPARE(QString::fromLatin1(w->metaObject()->className()), className);
+    if (!geometry.isNull()) QCOMPARE(w->geometry(), geometry);
+    const char* property = qobject_cast<QPushButton*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w) ? "text" : nullptr;
+    if (property != nullptr) QCOMPARE(w->property(property).toString(), text);
+  }
+
+  void windowFrame() {
+    QCOMPARE(form_->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(QString::fromLatin1(form_->metaObject()->className()), QStringLiteral("quillmar::TForm1"));
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Quillmar"));
+    QCOMPARE(form_->size(), QSize(466, 325));
+    QCOMPARE(form_->minimumSize(), QSize(466, 325));
+    QCOMPARE(form_->maximumSize(), QSize(466, 325));
+    const auto flags = form_->windowFlags();
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    const QPoint offCentre = form_->geometry().center() - form_->screen()->virtualGeometry().center();
+    QVERIFY2(offCentre.manhattanLength() <= 2, "not centred on the desktop");
+    QVERIFY(!child<QLabel>("Image1")->pixmap().isNull());
+    QCOMPARE(child<QLabel>("Image1")->pixmap().size(), QSize(466, 73));
+    QVERIFY(!child<QStatusBar>("StatusBar1")->isSizeGripEnabled());
+    QVERIFY(!form_->styleSheet().isEmpty());
+    QVERIFY(form_->font().families().startsWith(QStringLiteral("宋体")));
+    QCOMPARE(form_->font().pixelSize(), 12);
+    QCOMPARE(child<QLabel>("Label3")->geometry().topLeft(), QPoint(104, 48));
+  }
+
+  void initialState() {
+    auto* tabs = child<QTabWidget>("PageControl1");
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(tabs->tabText(0), QStringLiteral("查询"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("关于"));
+    QVERIFY(edit()->text().isEmpty());
+    QVERIFY(result()->toPlainText().isEmpty());
+    QVERIFY(!child<QPlainTextEdit>("Memo_Data")->isVisible());
+    QVERIFY(!result()->isReadOnly());
+    QCOMPARE(result()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(result()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(child<QPlainTextEdit>("Memo_Data")->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QVERIFY(edit()->maxLength() >= 10 * 1024 * 1024);
+    auto* version = child<QLineEdit>("Edit_Softver");
+    QVERIFY(version->isReadOnly());
+    QVERIFY(!version->hasFrame());
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus == tabs || tabs->isAncestorOf(focus));
+  }
+
+  void catalogueInHiddenBox() {
+    QStringList expected;
+    for (int n = 1; n <= 29; ++n) expected << entry(n);
+    QCOMPARE(child<QPlainTextEdit>("Memo_Data")->toPlainText().split(QLatin1Char('\n')), expected);
+  }
+
+  void queries_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("691") << QStringLiteral("691") << QStringList{entry(24)};
+    QTest::newRow("56K") << QStringLiteral("56K") << QStringList{entry(23)};
+    QTest::newRow("61") << QStringLiteral("61") << QStringList{entry(6), entry(7), entry(8)};
+    QTest::newRow("empty") << QString() << QStringList{kNotFound};
+    QTest::newRow("999") << QStringLiteral("999") << QStringList{kNotFound};
+    QTest::newRow("nul") << QString(QChar(0)) << QStringList{kNotFound};
+    QTest::newRow("astral") << QStringLiteral("😀691") << QStringList{kNotFound};
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << QStringList{kNotFound};
+  }
+  void queries() {
+    QFETCH(QString, query);
+    QFETCH(QStringList, lines);
+    edit()->setText(query);
+    QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+    QCOMPARE(resultLines(), lines);
+    QCOMPARE(edit()->text(), query);
+    result()->setPlainText(QStringLiteral("stale"));
+    edit()->setFocus();
+    QTest::keyClick(edit(), Qt::Key_Return);
+    QCOMPARE(resultLines(), lines);
+  }
+
+  void enterReleaseRunsTheLookup_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << true;
+    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << true;
+    QTest::newRow("Alt+Return") << int(Qt::Key_Return) << int(Qt::AltModifier) << true;
+    QTest::newRow("1") << int(Qt::Key_1) << int(Qt::NoModifier) << false;
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << false;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << false;
+  }
+  void enterReleaseRunsTheLookup() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, runs);
+    edit()->setFocus();
+    edit()->setText(QStringLiteral("691"));
+    result()->setPlainText(QStringLiteral("untouched"));
+    QTest::keyRelease(edit(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(resultLines(), runs ? QStringList{entry(24)} : QStringList{QStringLiteral("untouched")});
+  }
+
+  void enterPressAloneDoesNothing() {
+    edit()->setFocus();
+    edit()->setText(QStringLiteral("691"));
+    QTest::keyPress(edit(), Qt::Key_Return);
+    QVERIFY(result()->toPlainText().isEmpty());
+    QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(edit(), &repeat);
+    QVERIFY(result()->toPlainText().isEmpty());
+  }
+
+  void consecutiveLookupsReplaceTheResult() {
+    edit()->setText(QStringLiteral("691"));
+    child<QPushButton>("Button1")->click();
+    edit()->setText(QStringLiteral("612"));
+    child<QPushButton>("Button1")->click();
+    QCOMPARE(resultLines(), QStringList{entry(6)});
+  }
+
+  void tabSwitchKeepsState() {
+    edit()->setText(QStringLiteral("691"));
+    child<QPushButton>("Button1")->click();
+    auto* tabs = child<QTabWidget>("PageControl1");
+    tabs->setCurrentIndex(1);
+    QVERIFY(child<QLabel>("Label4")->isVisible());
+    tabs->setCurrentIndex(0);
+    QCOMPARE(edit()->text(), QStringLiteral("691"));
+    QCOMPARE(resultLines(), QStringList{entry(24)});
+  }
+
+  void tabOrder() {
+    const QList<QWidget*> expected = {edit(), child<QPushButton>("Button1"), result(), child<QPushButton>("Button2"),
+                                      child<QPushButton>("Button3"), child<QLineEdit>("Edit_Softver")};
+    for (QWidget* next : expected) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto* tabs = child<QTabWidget>("PageControl1");
+    QVERIFY(QApplication::focusWidget() == tabs || tabs->isAncestorOf(QApplication::focusWidget()));
+  }
+
+  void keyboardFocusSelectsAllMouseDoesNot() {
+    edit()->setText(QStringLiteral("691"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), edit());
+    QCOMPARE(edit()->selectedText(), QStringLiteral("691"));
+    child<QPushButton>("Button1")->setFocus();
+    QTest::mouseClick(edit(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 10));
+    QVERIFY(edit()->hasFocus());
+    QVERIFY(edit()->selectedText().isEmpty());
+    auto* version = child<QLineEdit>("Edit_Softver");
+    child<QPushButton>("Button3")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), version);
+    QCOMPARE(version->selectedText(), QStringLiteral("1.0.20110513"));
+  }
+
+  void focusedButtonsClickOnEnterAndSpace_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("clicks");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << true;
+    QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << false;
+    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+    QTest::newRow("x") << int(Qt::Key_X) << int(Qt::NoModifier) << false;
+  }
+  void focusedButtonsClickOnEnterAndSpace() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, clicks);
+    auto* button = child<QPushButton>("Button1");
+    edit()->setText(QStringLiteral("691"));
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(resultLines(), clicks ? QStringList{entry(24)} : QStringList{QString()});
+  }
+
+  void noDefaultButton() {
+    for (auto* button : form_->findChildren<QPushButton*>()) {
+      QVERIFY(!button->isDefault());
+      QVERIFY(!button->autoDefault());
+    }
+    // Enter in the query box runs the lookup once, through the key release only.
+    int clicks = 0;
+    connect(child<QPushButton>("Button1"), &QPushButton::clicked, [&clicks] { ++clicks; });
+    edit()->setFocus();
+    QTest::keyClick(edit(), Qt::Key_Return);
+    QCOMPARE(clicks, 0);
+    // Enter or Escape on the result box clicks nothing either.
+    result()->setFocus();
+    QTest::keyClick(result(), Qt::Key_Escape);
+    QVERIFY(form_->isVisible());
+  }
+
+  void updateOpensTheMakersPage() {
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
+    auto* update = child<QPushButton>("Button2");
+    QTest::mouseClick(update, Qt::LeftButton);
+    QTest::mouseClick(update, Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    const QUrl expected(QStringLiteral("http://www.karvost.com/?qq=Velnor1.0.20110513"));
+    QCOMPARE(recorder.opened, (QList<QUrl>{expected, expected}));
+    QCOMPARE(recorder.opened.front().toString(), QStringLiteral("http://www.karvost.com/?qq=Velnor1.0.20110513"));
+    QVERIFY(form_->isVisible());
+  }
+
+  void updateWithoutABrowserKeepsRunning() {
+    child<QPushButton>("Button2")->click();
+    QVERIFY(form_->isVisible());
+  }
+
+  void exitEndsTheEventLoopWithCodeZero() {
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+    QTimer::singleShot(0, child<QPushButton>("Button3"), [this] { QTest::mouseClick(child<QPushButton>("Button3"), Qt::LeftButton); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!form_->isVisible());
+  }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
