@@ -126,6 +126,27 @@ TEST_F(InstanceGuard, UsesAPrivateDirectoryWithoutARuntimeDirectory) {
   EXPECT_TRUE(fs::exists(dir / "title.lock"));
 }
 
+std::vector<fs::path> filesUnder(const fs::path& root) {
+  std::vector<fs::path> files;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    if (!e.is_directory()) files.push_back(fs::relative(e.path(), root));
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST_F(InstanceGuard, ARunWritesNothingButItsLock) {
+  for (const char* dir : {"home", "config", "cache", "data", "state"}) fs::create_directory(root_ / dir);
+  auto copy = start({"XDG_RUNTIME_DIR=" + runtime().string(), "HOME=" + (root_ / "home").string(),
+                     "XDG_CONFIG_HOME=" + (root_ / "config").string(), "XDG_CACHE_HOME=" + (root_ / "cache").string(),
+                     "XDG_DATA_HOME=" + (root_ / "data").string(), "XDG_STATE_HOME=" + (root_ / "state").string()});
+  ASSERT_TRUE(waitForLock());
+  EXPECT_FALSE(copy->waitFor(1s).has_value());
+  copy->kill(SIGTERM);
+  ASSERT_TRUE(copy->waitFor(5s).has_value());
+  EXPECT_EQ(filesUnder(root_), std::vector<fs::path>{"runtime/title.lock"});
+}
+
 enum class Unsafe { SymlinkedDirectory, SharedDirectory, ForeignDirectory, SymlinkedLockFile };
 
 class UnsafeLockPlace : public InstanceGuard, public ::testing::WithParamInterface<Unsafe> {};

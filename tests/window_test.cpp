@@ -168,6 +168,17 @@ class WindowTest : public QObject {
     QCOMPARE(resultLines(), lines);
   }
 
+  void hugeQueryFinishesPromptly() {
+    QString huge(10 * 1024 * 1024, QLatin1Char('6'));
+    edit()->setText(huge);
+    QCOMPARE(edit()->text().size(), huge.size());
+    child<QPushButton>("Button1")->click();
+    QCOMPARE(resultLines(), QStringList{kNotFound});
+    edit()->setText(QStringLiteral("691"));
+    child<QPushButton>("Button1")->click();
+    QCOMPARE(resultLines(), QStringList{entry(24)});
+  }
+
   void enterReleaseRunsTheLookup_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
