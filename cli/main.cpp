@@ -2,12 +2,14 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "build_info.h"
 #include "catalogue.h"
+#include "console.h"
 #include "lookup.h"
 #include "utf8.h"
 
@@ -36,8 +38,12 @@ int main(int argc, char** argv) {
   app.add_flag("--list", list, "Print the whole catalogue")->excludes("query");
   app.add_flag("--json", json, R"(Print {"query": ..., "matches": [...]})")->excludes("--list");
 
+  quillmar::prepareUtf8Output();
+  auto args = quillmar::utf8Arguments(argc, argv);
+  if (!args) return fail("an argument is not valid Unicode");
+  std::reverse(args->begin(), args->end());  // CLI11 takes them last first
   try {
-    app.parse(argc, argv);
+    app.parse(*args);
   } catch (const CLI::Success& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,21 +25,48 @@ std::string allEntries() {
 
 const std::string kNotFound = std::string(quillmar::kNotFoundMessage) + "\n";
 
+// The same table runs against the native program and, through wine, the Windows build.
+const std::string kLauncher = QUILLMAR_LOOKUP_LAUNCHER;
+
+std::vector<std::string> command(const std::vector<std::string>& args) {
+  std::vector<std::string> argv;
+  if (!kLauncher.empty()) argv.push_back(kLauncher);
+  argv.push_back(QUILLMAR_LOOKUP_PATH);
+  argv.insert(argv.end(), args.begin(), args.end());
+  return argv;
+}
+
+// Under wine: its own prefix, and none of its diagnostics on stderr.
+std::vector<std::string> environment() {
+  if (kLauncher.empty()) return {};
+  return {std::string("WINEPREFIX=") + QUILLMAR_WINE_PREFIX, "WINEDEBUG=-all"};
+}
+
+class LookupProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#ifdef QUILLMAR_LOOKUP_UNAVAILABLE
+    GTEST_SKIP() << QUILLMAR_LOOKUP_UNAVAILABLE;
+#endif
+    if (!std::filesystem::exists(QUILLMAR_LOOKUP_PATH)) GTEST_SKIP() << QUILLMAR_LOOKUP_PATH << " is not built";
+  }
+};
+
 struct CliCase {
   std::vector<std::string> args;
   std::string out;  // exact stdout
   int exitCode;
   bool complains;  // one line on stderr
+  bool bytesOnly = false;  // raw invalid bytes cannot reach a Windows program
   friend void PrintTo(const CliCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.args); }
 };
 
-class Cli : public ::testing::TestWithParam<CliCase> {};
+class Cli : public LookupProgram, public ::testing::WithParamInterface<CliCase> {};
 
 TEST_P(Cli, PrintsAndExitsAsExpected) {
   const auto& c = GetParam();
-  std::vector<std::string> argv = {QUILLMAR_LOOKUP_PATH};
-  argv.insert(argv.end(), c.args.begin(), c.args.end());
-  const auto done = run(argv);
+  if (c.bytesOnly && !kLauncher.empty()) GTEST_SKIP() << "Windows takes its command line as UTF-16";
+  const auto done = run(command(c.args), environment());
   EXPECT_EQ(done.exitCode, c.exitCode);
   EXPECT_EQ(done.out, c.out);
   if (c.complains) {
@@ -53,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
     Arguments, Cli,
     ::testing::Values(CliCase{{"691"}, entryLine(24), 0, false},
                       CliCase{{"61"}, entryLine(6) + entryLine(7) + entryLine(8), 0, false},
-                      CliCase{{"56k"}, entryLine(23), 0, false}, CliCase{{"999"}, kNotFound, 1, false},
+                      CliCase{{"56k"}, entryLine(23), 0, false}, CliCase{{"【错误 797】"}, entryLine(29), 0, false}, CliCase{{"999"}, kNotFound, 1, false},
                       CliCase{{""}, kNotFound, 1, false}, CliCase{{"--", "-691"}, kNotFound, 1, false},
                       CliCase{{"--", "错误 691"}, entryLine(24), 0, false},
                       CliCase{{"--list"}, allEntries(), 0, false},
@@ -61,11 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CliCase{{"--json", "999"}, "{\"query\":\"999\",\"matches\":[]}\n", 1, false},
                       CliCase{{}, "", 2, true}, CliCase{{"691", "612"}, "", 2, true},
                       CliCase{{"错误", "691"}, "", 2, true}, CliCase{{"--list", "691"}, "", 2, true},
-                      CliCase{{"--bogus"}, "", 2, true}, CliCase{{"69\xFF"}, "", 2, true},
-                      CliCase{{"\xE9\x94"}, "", 2, true}));
+                      CliCase{{"--bogus"}, "", 2, true}, CliCase{{"69\xFF"}, "", 2, true, true},
+                      CliCase{{"\xE9\x94"}, "", 2, true, true}));
 
-TEST(CliJson, ParsesBackToTheQueryAndMatches) {
-  const auto done = run({QUILLMAR_LOOKUP_PATH, "--json", "PpPoE"});
+TEST_F(LookupProgram, JsonParsesBackToTheQueryAndMatches) {
+  const auto done = run(command({"--json", "PpPoE"}), environment());
   ASSERT_EQ(done.exitCode, 0);
   const auto parsed = nlohmann::json::parse(done.out);
   EXPECT_EQ(parsed.at("query"), "PpPoE");
@@ -75,8 +103,8 @@ TEST(CliJson, ParsesBackToTheQueryAndMatches) {
   EXPECT_EQ(expected.size(), 11u);
 }
 
-TEST(CliHelp, NamesTheOptions) {
-  const auto done = run({QUILLMAR_LOOKUP_PATH, "--help"});
+TEST_F(LookupProgram, HelpNamesTheOptions) {
+  const auto done = run(command({"--help"}), environment());
   EXPECT_EQ(done.exitCode, 0);
   for (const char* option : {"--list", "--json", "--version", "query"}) {
     EXPECT_NE(done.out.find(option), std::string::npos) << option;

@@ -109,6 +109,15 @@ std::optional<Finished> ChildProcess::waitFor(std::chrono::milliseconds timeout)
   return result_;
 }
 
+bool ChildProcess::waitForOutput(const std::string& text, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (result_.out.find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    drain(20);
+  }
+  return true;
+}
+
 Finished run(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
   ChildProcess child(argv, extraEnv);
   if (auto done = child.waitFor(std::chrono::seconds(30))) return *done;

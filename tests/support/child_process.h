@@ -28,6 +28,8 @@ class ChildProcess {
   pid_t pid() const { return pid_; }
   // Collects output until the child ends; nullopt if it is still running at the deadline.
   std::optional<Finished> waitFor(std::chrono::milliseconds timeout);
+  // Reads output until stdout holds the text; false if it does not in time.
+  bool waitForOutput(const std::string& text, std::chrono::milliseconds timeout);
   void kill(int signal);
 
  private:
