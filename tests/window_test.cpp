@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -177,6 +179,27 @@ class WindowTest : public QObject {
     edit()->setText(QStringLiteral("691"));
     child<QPushButton>("Button1")->click();
     QCOMPARE(resultLines(), QStringList{entry(24)});
+  }
+
+  void pastedBytesNeverCrash_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("invalid UTF-8") << QByteArray("69\xFF" "1") << QStringList{kNotFound};
+    QTest::newRow("truncated character") << QByteArray("\xE9\x94") << QStringList{kNotFound};
+    QTest::newRow("NUL inside") << QByteArray("69\0" "1", 4) << QStringList{kNotFound};
+    QTest::newRow("astral") << QByteArray("\xF0\x9F\x98\x80") << QStringList{kNotFound};
+    QTest::newRow("valid") << QByteArray("\xE9\x94\x99\xE8\xAF\xAF 691") << QStringList{entry(24)};
+  }
+  void pastedBytesNeverCrash() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    auto* mime = new QMimeData;
+    mime->setData(QStringLiteral("text/plain;charset=utf-8"), bytes);
+    QApplication::clipboard()->setMimeData(mime);
+    edit()->setFocus();
+    edit()->paste();
+    QTest::keyClick(edit(), Qt::Key_Return);
+    QCOMPARE(resultLines(), lines);
   }
 
   void enterReleaseRunsTheLookup_data() {

@@ -58,9 +58,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), SkinData1(this) {
   ui_.Image1->setPixmap(QPixmap::fromImage(bannerPicture()));
   ui_.Memo_Data->setPlainText(catalogueText());
 
-  connect(ui_.Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-  connect(ui_.Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-  connect(ui_.Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   for (QWidget* w : {static_cast<QWidget*>(ui_.Edit1), static_cast<QWidget*>(ui_.Button1),
                      static_cast<QWidget*>(ui_.Button2), static_cast<QWidget*>(ui_.Button3)}) {
     w->installEventFilter(this);
