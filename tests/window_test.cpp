@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -243,6 +244,14 @@ class WindowTest : public QObject {
     edit()->setText(QStringLiteral("612"));
     child<QPushButton>("Button1")->click();
     QCOMPARE(resultLines(), QStringList{entry(6)});
+  }
+
+  void longResultsOpenAtTheFirstEntry() {
+    edit()->setText(QStringLiteral("错误"));
+    child<QPushButton>("Button1")->click();
+    QCOMPARE(resultLines().size(), 29);
+    QVERIFY(result()->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(result()->verticalScrollBar()->value(), 0);
   }
 
   void tabSwitchKeepsState() {

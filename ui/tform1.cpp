@@ -108,6 +108,8 @@ void TForm1::showLookup() {
   const QString query = ui_.Edit1->text();
   const std::string utf8 = query.isValidUtf16() ? query.toStdString() : std::string();
   for (const auto line : lookup(utf8, entries)) ui_.Memo_show->appendPlainText(fromUtf8(line));
+  // Long results open at their first entry, not their last.
+  ui_.Memo_show->moveCursor(QTextCursor::Start);
 }
 
 }  // namespace quillmar
