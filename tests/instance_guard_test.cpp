@@ -135,16 +135,34 @@ std::vector<fs::path> filesUnder(const fs::path& root) {
   return files;
 }
 
+// A home and XDG directories of its own, all empty.
+std::vector<std::string> freshSession(const fs::path& root) {
+  std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + (root / "runtime").string()};
+  for (const auto& [variable, dir] : {std::pair{"HOME", "home"}, {"XDG_CONFIG_HOME", "config"},
+                                      {"XDG_CACHE_HOME", "cache"}, {"XDG_DATA_HOME", "data"},
+                                      {"XDG_STATE_HOME", "state"}}) {
+    fs::create_directory(root / dir);
+    env.push_back(std::string(variable) + "=" + (root / dir).string());
+  }
+  return env;
+}
+
 TEST_F(InstanceGuard, ARunWritesNothingButItsLock) {
-  for (const char* dir : {"home", "config", "cache", "data", "state"}) fs::create_directory(root_ / dir);
-  auto copy = start({"XDG_RUNTIME_DIR=" + runtime().string(), "HOME=" + (root_ / "home").string(),
-                     "XDG_CONFIG_HOME=" + (root_ / "config").string(), "XDG_CACHE_HOME=" + (root_ / "cache").string(),
-                     "XDG_DATA_HOME=" + (root_ / "data").string(), "XDG_STATE_HOME=" + (root_ / "state").string()});
+  auto copy = start(freshSession(root_));
   ASSERT_TRUE(waitForLock());
   EXPECT_FALSE(copy->waitFor(1s).has_value());
   copy->kill(SIGTERM);
   ASSERT_TRUE(copy->waitFor(5s).has_value());
   EXPECT_EQ(filesUnder(root_), std::vector<fs::path>{"runtime/title.lock"});
+}
+
+// The window's own test session: lookups by button and key, pastes, update and exit.
+TEST_F(InstanceGuard, AQuerySessionWritesNothing) {
+  auto env = freshSession(root_);
+  env.push_back("QT_QPA_PLATFORM=offscreen");
+  const auto done = quillmar::testing::run({QUILLMAR_WINDOW_TESTS, "-silent"}, env);
+  EXPECT_EQ(done.exitCode, 0) << done.out << done.err;
+  EXPECT_EQ(filesUnder(root_), std::vector<fs::path>{});
 }
 
 enum class Unsafe { SymlinkedDirectory, SharedDirectory, ForeignDirectory, SymlinkedLockFile };
