@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <cstdio>
+
+#include "wide_text.h"
 #endif
 
 namespace quillmar {
@@ -24,14 +26,9 @@ std::optional<std::vector<std::string>> utf8Arguments(int, char**) {
   std::vector<std::string> args;
   bool ok = true;
   for (int i = 1; i < count && ok; ++i) {
-    const int size = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide[i], -1, nullptr, 0, nullptr, nullptr);
-    ok = size > 0;
-    if (ok) {
-      std::string arg(static_cast<std::size_t>(size), '\0');
-      WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide[i], -1, arg.data(), size, nullptr, nullptr);
-      arg.pop_back();  // the terminating NUL
-      args.push_back(std::move(arg));
-    }
+    auto arg = toUtf8(wide[i]);
+    ok = arg.has_value();
+    if (ok) args.push_back(std::move(*arg));
   }
   LocalFree(wide);
   if (!ok) return std::nullopt;

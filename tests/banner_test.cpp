@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QByteArray>
-#include <QImage>
-
 #include <cstdio>
+#include <cstdlib>
 #include <jpeglib.h>
 #include <vector>
 
@@ -19,8 +17,10 @@ struct JpegShape {
   bool progressive = false;
 };
 
-// Encodes a flat picture whose first row is red, the rest blue.
-QByteArray encode(const JpegShape& shape) {
+using Bytes = std::vector<unsigned char>;
+
+// Encodes a flat picture whose first rows are red, the rest blue.
+Bytes encode(const JpegShape& shape) {
   jpeg_compress_struct cinfo{};
   jpeg_error_mgr errors{};
   cinfo.err = jpeg_std_error(&errors);
@@ -48,27 +48,28 @@ QByteArray encode(const JpegShape& shape) {
   }
   jpeg_finish_compress(&cinfo);
   jpeg_destroy_compress(&cinfo);
-  QByteArray bytes(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
+  Bytes bytes(buffer, buffer + size);
   std::free(buffer);
   return bytes;
 }
 
 struct BannerCase {
   const char* name;
-  QByteArray bytes;
+  Bytes bytes;
   bool decodes;
 };
 
 std::vector<BannerCase> cases() {
-  const QByteArray good = encode({});
+  const Bytes good = encode({});
+  const auto left = [&](std::size_t n) { return Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)); };
   return {
       {"good", good, true},
-      {"truncated", good.left(good.size() / 2), false},
-      {"header only", good.left(200), false},
-      {"no end marker", good.left(good.size() - 2), false},
-      {"garbage", QByteArray(4096, '\x5A'), false},
-      {"empty", QByteArray(), false},
-      {"corrupt middle", [&] { QByteArray b = good; for (int i = 700; i < 900; ++i) b[i] = '\xFF'; return b; }(), false},
+      {"truncated", left(good.size() / 2), false},
+      {"header only", left(200), false},
+      {"no end marker", left(good.size() - 2), false},
+      {"garbage", Bytes(4096, 0x5A), false},
+      {"empty", Bytes(), false},
+      {"corrupt middle", [&] { Bytes b = good; for (std::size_t i = 700; i < 900; ++i) b[i] = 0xFF; return b; }(), false},
       {"greyscale", encode({.components = 1, .space = JCS_GRAYSCALE}), false},
       {"cmyk", encode({.components = 4, .space = JCS_CMYK}), false},
       {"progressive", encode({.progressive = true}), false},
@@ -80,16 +81,16 @@ std::vector<BannerCase> cases() {
 
 TEST(Banner, DecodesOnlyAnIntactBannerAndNeverCrashes) {
   for (const auto& c : cases()) {
-    const QImage image = quillmar::decodeBanner(c.bytes);
-    EXPECT_EQ(!image.isNull(), c.decodes) << c.name;
-    if (!image.isNull()) {
-      EXPECT_EQ(image.size(), QSize(quillmar::kBannerWidth, quillmar::kBannerHeight)) << c.name;
-      const QColor top = image.pixelColor(10, 2);
-      const QColor bottom = image.pixelColor(10, 60);
-      EXPECT_GT(top.red(), 200) << c.name;
-      EXPECT_LT(top.blue(), 60) << c.name;
-      EXPECT_GT(bottom.blue(), 200) << c.name;
-      EXPECT_LT(bottom.red(), 60) << c.name;
+    const auto pixels = quillmar::decodeBanner(c.bytes);
+    EXPECT_EQ(pixels.has_value(), c.decodes) << c.name;
+    if (pixels) {
+      ASSERT_EQ(pixels->rgb.size(), std::size_t{quillmar::kBannerWidth * quillmar::kBannerHeight * 3}) << c.name;
+      const auto at = [&](int x, int y, int channel) { return pixels->rgb[static_cast<std::size_t>((y * quillmar::kBannerWidth + x) * 3 + channel)]; };
+      EXPECT_GT(at(10, 2, 0), 200) << c.name;
+      EXPECT_LT(at(10, 2, 2), 60) << c.name;
+      EXPECT_GT(at(10, 60, 2), 200) << c.name;
+      EXPECT_LT(at(10, 60, 0), 60) << c.name;
+      EXPECT_GT(at(465, 72, 2), 200) << c.name << ": the last pixel is decoded too";
     }
   }
 }

@@ -1,9 +1,12 @@
-// Quillmar's own start-up path (guard, application, main window) up to the first paint.
-#include <QWidget>
-
+// Quillmar's own application and main window, up to the first paint.
+#include "quillmar_application.h"
 #include "quit_on_first_paint.h"
-#include "start_up.h"
+#include "tform1.h"
 
-int main(int argc, char** argv) {
-  return quillmar::runQuillmar(argc, argv, [](QWidget& window) { window.installEventFilter(new QuitOnFirstPaint(&window)); });
+int main(int, char** argv) {
+  quillmar::QuillmarApplication app(argv[0]);
+  quillmar::TForm1 form;
+  form.installEventFilter(new QuitOnFirstPaint(&form));
+  form.show();
+  return quillmar::QuillmarApplication::exec();
 }

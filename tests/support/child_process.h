@@ -30,6 +30,8 @@ class ChildProcess {
   std::optional<Finished> waitFor(std::chrono::milliseconds timeout);
   // Reads output until stdout holds the text; false if it does not in time.
   bool waitForOutput(const std::string& text, std::chrono::milliseconds timeout);
+  // What stdout has given so far.
+  const std::string& output() const { return result_.out; }
   void kill(int signal);
 
  private:

@@ -21,10 +21,16 @@ void onMessage(j_common_ptr cinfo, int level) {
   if (level < 0) onError(cinfo);
 }
 
+bool isBannerShaped(const jpeg_decompress_struct& cinfo) {
+  return cinfo.image_width == kBannerWidth && cinfo.image_height == kBannerHeight && cinfo.num_components == 3 &&
+         cinfo.jpeg_color_space == JCS_YCbCr && !cinfo.progressive_mode;
+}
+
 }  // namespace
 
-QImage decodeBanner(const QByteArray& jpeg) {
-  QImage image(kBannerWidth, kBannerHeight, QImage::Format_RGB888);
+std::optional<BannerPixels> decodeBanner(std::span<const unsigned char> jpeg) {
+  // Allocated before setjmp, so nothing the escape skips needs freeing.
+  BannerPixels pixels{std::vector<unsigned char>(static_cast<std::size_t>(kBannerWidth * kBannerHeight * 3))};
   jpeg_decompress_struct cinfo{};
   ErrorManager errors{};
   cinfo.err = jpeg_std_error(&errors.base);
@@ -32,26 +38,24 @@ QImage decodeBanner(const QByteArray& jpeg) {
   errors.base.emit_message = onMessage;
   if (setjmp(errors.escape) != 0) {
     jpeg_destroy_decompress(&cinfo);
-    return {};
+    return std::nullopt;
   }
   jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(jpeg.constData()), static_cast<unsigned long>(jpeg.size()));
+  jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
   jpeg_read_header(&cinfo, TRUE);
-  const bool fits = cinfo.image_width == kBannerWidth && cinfo.image_height == kBannerHeight &&
-                    cinfo.num_components == 3 && cinfo.jpeg_color_space == JCS_YCbCr && !cinfo.progressive_mode;
-  if (!fits) {
+  if (!isBannerShaped(cinfo)) {
     jpeg_destroy_decompress(&cinfo);
-    return {};
+    return std::nullopt;
   }
   cinfo.out_color_space = JCS_RGB;
   jpeg_start_decompress(&cinfo);
   while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = image.scanLine(static_cast<int>(cinfo.output_scanline));
+    JSAMPROW row = pixels.rgb.data() + static_cast<std::size_t>(cinfo.output_scanline) * kBannerWidth * 3;
     jpeg_read_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
-  return image;
+  return pixels;
 }
 
 }  // namespace quillmar

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "banner.h"
-#include "build_info.h"
-#include "catalogue.h"
 #include "lookup.h"
+#include "memo_data.h"
+#include "update_address.h"
 
 namespace quillmar {
 namespace {
@@ -31,15 +31,13 @@ QFont windowFont() {
   return font;
 }
 
-QString catalogueText() {
-  QStringList lines;
-  for (const auto entry : builtinCatalogue()) lines << fromUtf8(entry);
-  return lines.join(QLatin1Char('\n'));
-}
-
 QImage bannerPicture() {
   QFile file(QStringLiteral(":/banner.jpg"));
-  return file.open(QIODevice::ReadOnly) ? decodeBanner(file.readAll()) : QImage();
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray jpeg = file.readAll();
+  const auto pixels = decodeBanner({reinterpret_cast<const unsigned char*>(jpeg.constData()), static_cast<std::size_t>(jpeg.size())});
+  if (!pixels) return {};
+  return QImage(pixels->rgb.data(), kBannerWidth, kBannerHeight, kBannerWidth * 3, QImage::Format_RGB888).copy();
 }
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
@@ -56,7 +54,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), SkinData1(this) {
   ui_.StatusBar1->addWidget(ui_.StatusPanel1, 1);
   ui_.Label3->adjustSize();
   ui_.Image1->setPixmap(QPixmap::fromImage(bannerPicture()));
-  ui_.Memo_Data->setPlainText(catalogueText());
+  ui_.Memo_Data->setPlainText(fromUtf8(memoDataText("\n")));
 
   for (QWidget* w : {static_cast<QWidget*>(ui_.Edit1), static_cast<QWidget*>(ui_.Button1),
                      static_cast<QWidget*>(ui_.Button2), static_cast<QWidget*>(ui_.Button3)}) {
@@ -89,9 +87,7 @@ void TForm1::Edit1KeyUp(const QKeyEvent& event) {
 }
 
 void TForm1::Button2Click() {
-  const QString address = QStringLiteral("http://") + fromUtf8(build_info::kHost) + QStringLiteral("/?qq=") +
-                          fromUtf8(build_info::kProgramId) + ui_.Edit_Softver->text();
-  QDesktopServices::openUrl(QUrl(address));
+  QDesktopServices::openUrl(QUrl(fromUtf8(updateAddress(ui_.Edit_Softver->text().toStdString()))));
 }
 
 void TForm1::Button3Click() { close(); }

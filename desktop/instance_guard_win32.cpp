@@ -5,7 +5,7 @@
 namespace quillmar {
 
 InstanceGuard::InstanceGuard() {
-  handle_ = CreateMutexA(nullptr, TRUE, "title");
+  handle_ = CreateMutexW(nullptr, TRUE, L"title");
   if (handle_ == nullptr) {
     error_ = "cannot create the mutex \"title\" (error " + std::to_string(GetLastError()) + ")";
   } else if (GetLastError() == ERROR_ALREADY_EXISTS) {

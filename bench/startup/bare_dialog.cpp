@@ -1,0 +1,29 @@
+// A bare Win32 dialog of the main window's size with one Chinese label: the
+// floor for the Windows window's start-up. It stays up until closed.
+#include <windows.h>
+
+namespace {
+
+INT_PTR CALLBACK dialogProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
+  if (message == WM_CLOSE) {
+    DestroyWindow(hwnd);
+    return TRUE;
+  }
+  if (message == WM_DESTROY) {
+    PostQuitMessage(0);
+    return TRUE;
+  }
+  return message == WM_INITDIALOG;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  if (CreateDialogParamW(instance, MAKEINTRESOURCEW(1), nullptr, dialogProc, 0) == nullptr) return 1;
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return 0;
+}

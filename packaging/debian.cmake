@@ -1,0 +1,51 @@
+# Installation, desktop integration and the Debian package.
+find_program(SCDOC scdoc REQUIRED)
+
+set(man_pages)
+foreach(page quillmar.1 quillmar-lookup.1)
+  add_custom_command(
+    OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz
+    COMMAND ${SCDOC} < ${CMAKE_CURRENT_SOURCE_DIR}/man/${page}.scd > ${page}
+    COMMAND gzip -9nf ${page}
+    DEPENDS man/${page}.scd
+    VERBATIM)
+  list(APPEND man_pages ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz)
+endforeach()
+add_custom_target(man_pages ALL DEPENDS ${man_pages})
+
+configure_file(com.karvost.quillmar.metainfo.xml ${CMAKE_CURRENT_BINARY_DIR}/com.karvost.quillmar.metainfo.xml @ONLY)
+configure_file(changelog.in ${CMAKE_CURRENT_BINARY_DIR}/changelog @ONLY)
+add_custom_command(
+  OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+  COMMAND gzip -9nkf changelog
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog
+  VERBATIM)
+add_custom_target(debian_changelog ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+
+install(TARGETS quillmar quillmar-lookup RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES quillmar.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/com.karvost.quillmar.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size 32 64 128)
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/quillmar-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME quillmar.png)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/quillmar.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quillmar)
+set(CPACK_PACKAGE_VERSION ${QUILLMAR_VERSION})
+set(CPACK_PACKAGE_CONTACT "Karvost <support@karvost.com>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "explain ADSL (PPPoE) dial-up error codes")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quillmar shows, in Simplified Chinese, the problem, likely cause and fix
+ for the error codes that a failing ADSL dial-up connection reports, such
+ as 691 or 678. It offers a desktop window and a command-line lookup.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-arphic-uming | fonts-wqy-microhei | fonts-noto-cjk, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://${QUILLMAR_HOST}/")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
