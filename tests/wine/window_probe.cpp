@@ -5,6 +5,8 @@
 //   window_probe focus      control ID of the keyboard focus
 //   window_probe text ID    the text of control ID
 //   window_probe select ID  the selection of control ID, "START END"
+//   window_probe minimize   minimises the window
+//   window_probe iconic     "1" while the window is minimised, else "0"
 // Exits 1 when there is no window or no such control.
 #include <fcntl.h>
 #include <io.h>
@@ -79,6 +81,11 @@ int wmain(int argc, wchar_t** argv) {
     GetClientRect(window, &client);
     return say(std::to_string(client.right) + "x" + std::to_string(client.bottom));
   }
+  if (command == L"minimize") {
+    ShowWindow(window, SW_MINIMIZE);
+    return 0;
+  }
+  if (command == L"iconic") return say(IsIconic(window) ? "1" : "0");
   if (command == L"focus") {
     GUITHREADINFO info{};
     info.cbSize = sizeof(info);

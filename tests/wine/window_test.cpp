@@ -219,6 +219,16 @@ TEST_F(WindowsWindow, SecondStartsEndAtOnceAndOneWindowRemains) {
   EXPECT_FALSE(window_->waitFor(0ms).has_value()) << "the first copy runs on";
 }
 
+TEST_F(WindowsWindow, SecondStartRestoresTheMinimisedWindow) {
+  probe({"minimize"});
+  ASSERT_TRUE(waitUntil([] { return probe({"iconic"}) == "1"; }));
+  const auto second = start()->waitFor(20s);
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(second->exitCode, 0);
+  EXPECT_TRUE(waitUntil([] { return probe({"iconic"}) == "0"; }, 5s));
+  EXPECT_EQ(probe({"count"}), "1");
+}
+
 TEST_F(WindowsWindow, StartsAgainAfterTheHolderIsKilled) {
   window_->kill(SIGKILL);
   ASSERT_TRUE(window_->waitFor(10s).has_value());
