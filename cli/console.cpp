@@ -14,9 +14,13 @@ namespace quillmar {
 
 #ifdef _WIN32
 
-void prepareUtf8Output() {
+Utf8Output::Utf8Output() : previousCodePage_(GetConsoleOutputCP()) {
   SetConsoleOutputCP(CP_UTF8);
   _setmode(_fileno(stdout), _O_BINARY);
+}
+
+Utf8Output::~Utf8Output() {
+  if (previousCodePage_ != 0) SetConsoleOutputCP(previousCodePage_);
 }
 
 std::optional<std::vector<std::string>> utf8Arguments(int, char**) {
@@ -37,7 +41,8 @@ std::optional<std::vector<std::string>> utf8Arguments(int, char**) {
 
 #else
 
-void prepareUtf8Output() {}
+Utf8Output::Utf8Output() = default;
+Utf8Output::~Utf8Output() = default;
 
 std::optional<std::vector<std::string>> utf8Arguments(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);

@@ -3,6 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -15,7 +18,7 @@
 
 namespace {
 
-enum ExitCode { kFound = 0, kNotFound = 1, kUsageError = 2 };
+enum ExitCode { kFound = 0, kNotFound = 1, kUsageError = 2, kWriteError = 3 };
 
 int fail(const std::string& message) {
   std::cerr << "quillmar-lookup: " << message << '\n';
@@ -26,11 +29,19 @@ void printLines(const auto& lines) {
   for (const std::string_view line : lines) std::cout << line << '\n';
 }
 
-}  // namespace
+// A full disk or a closed pipe must not pass for success.
+int withOutputWritten(int code) {
+  std::cout.flush();
+  if (std::cout && std::fflush(stdout) == 0 && !std::ferror(stdout)) return code;
+  std::cerr << "quillmar-lookup: cannot write the output" << (errno != 0 ? std::string(": ") + std::strerror(errno) : "") << '\n';
+  return kWriteError;
+}
 
-int main(int argc, char** argv) {
+int lookUp(int argc, char** argv) {
   CLI::App app{"Explain a dial-up (PPPoE) error code in Simplified Chinese.", "quillmar-lookup"};
   app.set_version_flag("--version", std::string(quillmar::build_info::kVersion));
+  app.footer("Exit status: 0 when entries were found, 1 when none was, 2 for a usage error,\n"
+             "3 when the output could not be written.");
   std::vector<std::string> words;
   bool list = false;
   bool json = false;
@@ -38,7 +49,6 @@ int main(int argc, char** argv) {
   app.add_flag("--list", list, "Print the whole catalogue")->excludes("query");
   app.add_flag("--json", json, R"(Print {"query": ..., "matches": [...]})")->excludes("--list");
 
-  quillmar::prepareUtf8Output();
   auto args = quillmar::utf8Arguments(argc, argv);
   if (!args) return fail("an argument is not valid Unicode");
   std::reverse(args->begin(), args->end());  // CLI11 takes them last first
@@ -68,4 +78,11 @@ int main(int argc, char** argv) {
     printLines(matches);
   }
   return matches.empty() ? kNotFound : kFound;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const quillmar::Utf8Output utf8Output;  // until the last byte is out
+  return withOutputWritten(lookUp(argc, argv));
 }

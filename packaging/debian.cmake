@@ -38,13 +38,16 @@ set(CPACK_PACKAGE_NAME quillmar)
 set(CPACK_PACKAGE_VERSION ${QUILLMAR_VERSION})
 set(CPACK_PACKAGE_CONTACT "Karvost <support@karvost.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "explain ADSL (PPPoE) dial-up error codes")
+# CPack indents the lines after the first itself.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quillmar shows, in Simplified Chinese, the problem, likely cause and fix
- for the error codes that a failing ADSL dial-up connection reports, such
- as 691 or 678. It offers a desktop window and a command-line lookup.")
+for the error codes that a failing ADSL dial-up connection reports, such
+as 691 or 678. It offers a desktop window and a command-line lookup.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-arphic-uming | fonts-wqy-microhei | fonts-noto-cjk, xdg-utils")
+# Every caption is Chinese: without a Chinese font the window shows boxes.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-arphic-uming | fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://${QUILLMAR_HOST}/")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

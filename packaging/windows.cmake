@@ -3,6 +3,14 @@ install(TARGETS quillmar quillmar-lookup RUNTIME DESTINATION .)
 configure_file(windows/README.txt.in ${CMAKE_CURRENT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt DESTINATION .)
 
+# Notices of what the programs are built from: their own, libjpeg-turbo's and
+# the MinGW-w64 runtime's, which are linked in.
+set(QUILLMAR_JPEG_SOURCE "" CACHE PATH "libjpeg-turbo's source tree, for its licence")
+install(FILES copyright DESTINATION licenses RENAME quillmar.txt)
+install(FILES ${QUILLMAR_JPEG_SOURCE}/LICENSE.md DESTINATION licenses RENAME libjpeg-turbo.txt)
+install(FILES ${QUILLMAR_JPEG_SOURCE}/README.ijg DESTINATION licenses RENAME libjpeg-turbo-ijg.txt)
+install(FILES /usr/share/doc/mingw-w64-common/copyright DESTINATION licenses RENAME mingw-w64.txt)
+
 set(CPACK_GENERATOR "NSIS;ZIP")
 set(CPACK_PACKAGE_NAME Quillmar)
 set(CPACK_PACKAGE_VENDOR Karvost)

@@ -103,6 +103,26 @@ TEST_F(LookupProgram, JsonParsesBackToTheQueryAndMatches) {
   EXPECT_EQ(expected.size(), 11u);
 }
 
+// How stdout fails: a full disk, a closed descriptor, a reader that has gone
+// while SIGPIPE is ignored. Each must be reported, never taken for success.
+TEST_F(LookupProgram, WriteFailuresAreReported) {
+  const std::vector<std::string> redirections = {
+      R"(exec "$@" > /dev/full)",
+      R"(exec "$@" >&-)",
+      R"(trap "" PIPE; exec > >(exit 0); sleep 0.3; exec "$@")",
+  };
+  for (const auto& redirection : redirections) {
+    for (const std::string args : {"--list", "691", "--help"}) {
+      std::vector<std::string> argv = {"/bin/bash", "-c", redirection, "bash"};
+      for (const auto& word : command({args})) argv.push_back(word);
+      const auto done = run(argv, environment());
+      EXPECT_EQ(done.exitCode, 3) << redirection << " " << args;
+      EXPECT_TRUE(done.err.starts_with("quillmar-lookup: cannot write the output")) << redirection << ": " << done.err;
+      EXPECT_EQ(std::count(done.err.begin(), done.err.end(), '\n'), 1) << done.err;
+    }
+  }
+}
+
 TEST_F(LookupProgram, HelpNamesTheOptions) {
   const auto done = run(command({"--help"}), environment());
   EXPECT_EQ(done.exitCode, 0);

@@ -28,11 +28,14 @@ class InstanceGuard : public ::testing::Test {
   void TearDown() override { fs::remove_all(root_); }
 
   fs::path runtime() const { return root_ / "runtime"; }
-  fs::path lockFile() const { return runtime() / "title.lock"; }
+  fs::path lockFile() const { return runtime() / "com.karvost.quillmar.lock"; }
 
-  std::unique_ptr<ChildProcess> start(std::vector<std::string> env = {}, std::vector<std::string> args = {}) {
-    env.push_back("QT_QPA_PLATFORM=offscreen");
-    if (env.size() == 1) env.push_back("XDG_RUNTIME_DIR=" + runtime().string());
+  // On the offscreen platform, or with no display at all.
+  std::unique_ptr<ChildProcess> start(std::vector<std::string> env = {}, std::vector<std::string> args = {},
+                                      bool display = true) {
+    if (env.empty()) env.push_back("XDG_RUNTIME_DIR=" + runtime().string());
+    const std::vector<std::string> platform = {display ? "QT_QPA_PLATFORM=offscreen" : "QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY="};
+    env.insert(env.end(), platform.begin(), platform.end());
     std::vector<std::string> argv = {QUILLMAR_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
     return std::make_unique<ChildProcess>(argv, env);
@@ -92,7 +95,7 @@ TEST_F(InstanceGuard, ALaterStartRunsOnceTheHolderIsKilled) {
   first->kill(SIGKILL);
   ASSERT_TRUE(first->waitFor(5s).has_value());
   EXPECT_FALSE(lockHeld());
-  auto third = start({}, {"--unknown", "691", "-x"});
+  auto third = start({}, {"--unknown", "691", "-x", "-platform", "nonexistent", "-reverse"});
   EXPECT_FALSE(third->waitFor(1500ms).has_value()) << "arguments are ignored and the new copy runs";
   EXPECT_TRUE(lockHeld());
 }
@@ -112,6 +115,7 @@ TEST_F(InstanceGuard, LockIsNotInheritedByChildren) {
     while (info >> key >> flags && key != "flags:") {
     }
     EXPECT_NE(std::stoul(flags, nullptr, 8) & O_CLOEXEC, 0u) << "flags " << flags;
+    EXPECT_EQ(std::stoul(flags, nullptr, 8) & O_ACCMODE, static_cast<unsigned long>(O_RDONLY)) << "flock needs no write access";
   }
   EXPECT_TRUE(found);
   EXPECT_EQ(fs::status(lockFile()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
@@ -120,10 +124,10 @@ TEST_F(InstanceGuard, LockIsNotInheritedByChildren) {
 TEST_F(InstanceGuard, UsesAPrivateDirectoryWithoutARuntimeDirectory) {
   auto copy = start({"XDG_RUNTIME_DIR=", "TMPDIR=" + root_.string()});
   const fs::path dir = root_ / ("quillmar-" + std::to_string(geteuid()));
-  for (int i = 0; i < 200 && !fs::exists(dir / "title.lock"); ++i) usleep(25'000);
+  for (int i = 0; i < 200 && !fs::exists(dir / "com.karvost.quillmar.lock"); ++i) usleep(25'000);
   EXPECT_FALSE(copy->waitFor(1s).has_value());
   EXPECT_EQ(fs::status(dir).permissions() & fs::perms::all, fs::perms::owner_all);
-  EXPECT_TRUE(fs::exists(dir / "title.lock"));
+  EXPECT_TRUE(fs::exists(dir / "com.karvost.quillmar.lock"));
 }
 
 std::vector<fs::path> filesUnder(const fs::path& root) {
@@ -153,7 +157,7 @@ TEST_F(InstanceGuard, ARunWritesNothingButItsLock) {
   EXPECT_FALSE(copy->waitFor(1s).has_value());
   copy->kill(SIGTERM);
   ASSERT_TRUE(copy->waitFor(5s).has_value());
-  EXPECT_EQ(filesUnder(root_), std::vector<fs::path>{"runtime/title.lock"});
+  EXPECT_EQ(filesUnder(root_), std::vector<fs::path>{"runtime/com.karvost.quillmar.lock"});
 }
 
 // The window's own test session: lookups by button and key, pastes, update and exit.
@@ -193,18 +197,107 @@ TEST_P(UnsafeLockPlace, IsRefusedWithOneLineAndExitCodeOne) {
       env = {"XDG_RUNTIME_DIR=" + runtime().string()};
       break;
   }
-  auto copy = start(env);
+  auto copy = start(env, {}, false);
   const auto done = copy->waitFor(10s);
   ASSERT_TRUE(done.has_value());
   EXPECT_EQ(done->exitCode, 1);
   EXPECT_TRUE(done->err.starts_with("quillmar: ")) << done->err;
   EXPECT_EQ(std::count(done->err.begin(), done->err.end(), '\n'), 1) << done->err;
   EXPECT_FALSE(fs::exists(elsewhere / "target"));
-  EXPECT_FALSE(fs::exists(elsewhere / "title.lock"));
+  EXPECT_FALSE(fs::exists(elsewhere / "com.karvost.quillmar.lock"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, UnsafeLockPlace,
                          ::testing::Values(Unsafe::SymlinkedDirectory, Unsafe::SharedDirectory,
                                            Unsafe::ForeignDirectory, Unsafe::SymlinkedLockFile));
+
+// Started from a menu there is no terminal: the reason is shown in a window too.
+TEST_F(InstanceGuard, LockFailureIsAlsoShownInAWindow) {
+  fs::create_directory_symlink(root_, root_ / ("quillmar-" + std::to_string(geteuid())));
+  auto copy = start({"XDG_RUNTIME_DIR=", "TMPDIR=" + root_.string()});
+  EXPECT_FALSE(copy->waitFor(1500ms).has_value()) << "the error window keeps it up";
+  copy->kill(SIGTERM);
+  const auto done = copy->waitFor(5s);
+  ASSERT_TRUE(done.has_value());
+  EXPECT_TRUE(done->err.starts_with("quillmar: refusing ")) << done->err;
+}
+
+enum class UnsafeRuntime { WorldWritable, Sticky, ForeignOwner, NotADirectory };
+
+class UnsafeRuntimeDirectory : public InstanceGuard, public ::testing::WithParamInterface<UnsafeRuntime> {};
+
+// An $XDG_RUNTIME_DIR that others could change is passed over for the private fallback.
+TEST_P(UnsafeRuntimeDirectory, IsPassedOverForThePrivateFallback) {
+  const fs::path shared = root_ / "shared";
+  switch (GetParam()) {
+    case UnsafeRuntime::WorldWritable:
+      fs::create_directory(shared);
+      fs::permissions(shared, fs::perms::all);
+      break;
+    case UnsafeRuntime::Sticky:
+      fs::create_directory(shared);
+      fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+      break;
+    case UnsafeRuntime::ForeignOwner:
+      if (geteuid() != 0) GTEST_SKIP() << "needs root to give the directory to another user";
+      fs::create_directory(shared);
+      fs::permissions(shared, fs::perms::owner_all);
+      ASSERT_EQ(chown(shared.c_str(), 65534, 65534), 0);
+      break;
+    case UnsafeRuntime::NotADirectory:
+      std::ofstream(shared).put('x');
+      break;
+  }
+  auto copy = start({"XDG_RUNTIME_DIR=" + shared.string(), "TMPDIR=" + root_.string()});
+  const fs::path fallback = root_ / ("quillmar-" + std::to_string(geteuid())) / "com.karvost.quillmar.lock";
+  for (int i = 0; i < 200 && !fs::exists(fallback); ++i) usleep(25'000);
+  EXPECT_FALSE(copy->waitFor(500ms).has_value());
+  EXPECT_TRUE(fs::exists(fallback));
+  EXPECT_FALSE(fs::exists(shared / "com.karvost.quillmar.lock"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, UnsafeRuntimeDirectory,
+                         ::testing::Values(UnsafeRuntime::WorldWritable, UnsafeRuntime::Sticky,
+                                           UnsafeRuntime::ForeignOwner, UnsafeRuntime::NotADirectory));
+
+// A lock another user left in this user's own directory (a run as root) does not lock this user out.
+TEST_F(InstanceGuard, ALockLeftByAnotherUserIsReplaced) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to leave a file of another user";
+  std::ofstream(lockFile()).put('x');
+  fs::permissions(lockFile(), fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_EQ(chown(lockFile().c_str(), 65534, 65534), 0);
+  auto copy = start();
+  ASSERT_TRUE(waitForLock());
+  EXPECT_FALSE(copy->waitFor(500ms).has_value());
+}
+
+// Started with stdin, stdout and stderr closed: nothing may be written into the lock.
+TEST_F(InstanceGuard, ClosedStandardStreamsDoNotReceiveTheLock) {
+  auto copy = std::make_unique<ChildProcess>(
+      std::vector<std::string>{"/bin/sh", "-c", R"(exec <&- >&- 2>&- "$0" -platform nonexistent)", QUILLMAR_PATH},
+      std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime().string(), "QT_QPA_PLATFORM=offscreen"});
+  ASSERT_TRUE(waitForLock());
+  EXPECT_FALSE(copy->waitFor(1s).has_value());
+  for (const int fd : {0, 1, 2}) {
+    std::error_code ec;
+    const auto target = fs::read_symlink(fs::path("/proc") / std::to_string(copy->pid()) / "fd" / std::to_string(fd), ec);
+    EXPECT_NE(target, lockFile()) << "descriptor " << fd;
+  }
+  EXPECT_EQ(fs::file_size(lockFile()), 0u);
+}
+
+// With no display, or one that does not answer: one line and exit code 1, not an abort.
+TEST_F(InstanceGuard, NoDisplayEndsWithOneLine) {
+  for (const std::string display : {"", ":4321"}) {
+    const auto done = ChildProcess({QUILLMAR_PATH}, {"XDG_RUNTIME_DIR=" + runtime().string(), "QT_QPA_PLATFORM=",
+                                                     "WAYLAND_DISPLAY=", "DISPLAY=" + display})
+                          .waitFor(10s);
+    ASSERT_TRUE(done.has_value()) << display;
+    EXPECT_EQ(done->signal, 0) << display;
+    EXPECT_EQ(done->exitCode, 1) << display;
+    EXPECT_TRUE(done->err.starts_with("quillmar: ") && done->err.find("display") != std::string::npos) << done->err;
+    EXPECT_EQ(std::count(done->err.begin(), done->err.end(), '\n'), 1) << done->err;
+  }
+}
 
 }  // namespace

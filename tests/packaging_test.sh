@@ -15,8 +15,22 @@ done
 
 cpack --config "$build/CPackConfig.cmake" -B "$scratch/deb" >/dev/null
 deb=$(ls "$scratch"/deb/quillmar_*.deb)
-dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6'
-lintian --fail-on error --info "$deb"
+depends=$(dpkg-deb -f "$deb" Depends)
+[[ "$depends" == *libqt6widgets6* && "$depends" == *"fonts-wqy-microhei | fonts-arphic-uming | fonts-noto-cjk"* ]] ||
+  { echo "Depends lacks Qt or a Chinese font: $depends" >&2; exit 1; }
+# Every line of the long description is indented by exactly one space.
+if dpkg-deb -f "$deb" Description | tail -n +2 | grep -q '^  '; then
+  echo "the package description is misindented" >&2; exit 1
+fi
+grep -q '^Categories=Network;Dialup;$' "$scratch/tree/usr/share/applications/quillmar.desktop"
+report=$(lintian --fail-on error --info --display-info "$deb")
+if grep -E 'hardening-no|copyright' <<<"$report"; then
+  echo "lintian finds the binaries unhardened or the copyright file lacking" >&2; exit 1
+fi
+# The captions read in any locale: each has a plain-ASCII gloss.
+LANG=C MANWIDTH=100 man -l "$scratch/tree/usr/share/man/man1/quillmar.1.gz" 2>/dev/null | grep -q '(Query)'
+zcat -f "$scratch/tree/usr/share/doc/quillmar/copyright" | grep -q '^License: BSD-3-clause$'
+
 
 dpkg-deb -x "$deb" "$scratch/root"
 got=$("$scratch/root/usr/bin/quillmar-lookup" 691)

@@ -3,6 +3,7 @@
 #include <QMimeData>
 #include <QDesktopServices>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -17,6 +18,7 @@
 
 #include "catalogue.h"
 #include "lookup.h"
+#include "platform_start.h"
 #include "tform1.h"
 
 namespace {
@@ -132,7 +134,7 @@ class WindowTest : public QObject {
     QCOMPARE(result()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QCOMPARE(result()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(child<QPlainTextEdit>("Memo_Data")->lineWrapMode(), QPlainTextEdit::NoWrap);
-    QVERIFY(edit()->maxLength() >= 10 * 1024 * 1024);
+    QCOMPARE(edit()->maxLength(), 32767);
     auto* version = child<QLineEdit>("Edit_Softver");
     QVERIFY(version->isReadOnly());
     QVERIFY(!version->hasFrame());
@@ -171,10 +173,12 @@ class WindowTest : public QObject {
     QCOMPARE(resultLines(), lines);
   }
 
+  // No result can need more than the longest entry, so the box takes at most
+  // Qt's default length: a huge paste cannot stall the window.
   void hugeQueryFinishesPromptly() {
     QString huge(10 * 1024 * 1024, QLatin1Char('6'));
     edit()->setText(huge);
-    QCOMPARE(edit()->text().size(), huge.size());
+    QCOMPARE(edit()->text().size(), 32767);
     child<QPushButton>("Button1")->click();
     QCOMPARE(resultLines(), QStringList{kNotFound});
     edit()->setText(QStringLiteral("691"));
@@ -201,6 +205,33 @@ class WindowTest : public QObject {
     edit()->paste();
     QTest::keyClick(edit(), Qt::Key_Return);
     QCOMPARE(resultLines(), lines);
+  }
+
+  // Text copied with its line break: only its first line goes into the box.
+  void pastedLinesKeepTheFirst_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("trailing newline") << QString() << 0 << QStringLiteral("691\n") << QStringLiteral("691");
+    QTest::newRow("CRLF and more lines") << QString() << 0 << QStringLiteral("691\r\n678\r\n") << QStringLiteral("691");
+    QTest::newRow("into the middle") << QStringLiteral("错误 1") << 3 << QStringLiteral("69\nxyz") << QStringLiteral("错误 691");
+    QTest::newRow("only a line break") << QStringLiteral("691") << 3 << QStringLiteral("\n") << QStringLiteral("691");
+    QTest::newRow("no line break") << QStringLiteral("6") << 1 << QStringLiteral("91") << QStringLiteral("691");
+  }
+  void pastedLinesKeepTheFirst() {
+    QFETCH(QString, before);
+    QFETCH(int, cursor);
+    QFETCH(QString, pasted);
+    QFETCH(QString, after);
+    edit()->setText(before);
+    edit()->setFocus();
+    edit()->setCursorPosition(cursor);
+    QApplication::clipboard()->setText(pasted);
+    edit()->paste();
+    QCOMPARE(edit()->text(), after);
+    QTest::keyClick(edit(), Qt::Key_Return);
+    QCOMPARE(resultLines(), after.contains(QStringLiteral("691")) ? QStringList{entry(24)} : QStringList{kNotFound});
   }
 
   void enterReleaseRunsTheLookup_data() {
@@ -315,6 +346,21 @@ class WindowTest : public QObject {
     QCOMPARE(resultLines(), clicks ? QStringList{entry(24)} : QStringList{QString()});
   }
 
+  // A held key repeats its press; the button clicks once.
+  void heldEnterOnAButtonClicksOnce() {
+    auto* button = child<QPushButton>("Button1");
+    int clicks = 0;
+    connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    button->setFocus();
+    QTest::keyPress(button, Qt::Key_Return);
+    for (int i = 0; i < 20; ++i) {
+      QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+      QApplication::sendEvent(button, &repeat);
+    }
+    QTest::keyRelease(button, Qt::Key_Return);
+    QCOMPARE(clicks, 1);
+  }
+
   void noDefaultButton() {
     for (auto* button : form_->findChildren<QPushButton*>()) {
       QVERIFY(!button->isDefault());
@@ -345,9 +391,40 @@ class WindowTest : public QObject {
     QVERIFY(form_->isVisible());
   }
 
-  void updateWithoutABrowserKeepsRunning() {
+  // The offscreen platform opens no address, as a desktop without a browser.
+  void updateWithoutABrowserShowsTheAddressToCopy() {
+    QVERIFY(!QDesktopServices::openUrl(QUrl(QStringLiteral("http://localhost/"))));
     child<QPushButton>("Button2")->click();
+    auto* box = form_->findChild<QMessageBox*>(QStringLiteral("UpdateAddress"));
+    QVERIFY(box != nullptr);
+    QVERIFY(box->isVisible());
+    QVERIFY(box->text().endsWith(QStringLiteral("\n\nhttp://www.karvost.com/?qq=Velnor1.0.20110513")));
+    QVERIFY(box->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QVERIFY(box->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    box->accept();
+    QTRY_VERIFY(form_->findChild<QMessageBox*>(QStringLiteral("UpdateAddress")) == nullptr);
     QVERIFY(form_->isVisible());
+  }
+
+  void updateThatOpensShowsNothing() {
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
+    child<QPushButton>("Button2")->click();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QCOMPARE(recorder.opened.size(), 1);
+    QVERIFY(form_->findChild<QMessageBox*>() == nullptr);
+  }
+
+  void startupErrorIsShownInAWindow() {
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      shown = box->windowTitle() + "|" + box->text() + "|" + box->informativeText();
+      box->accept();
+    });
+    quillmar::showStartupError(QStringLiteral("cannot open the lock"));
+    QCOMPARE(shown, QStringLiteral("Quillmar|Quillmar 无法启动。|cannot open the lock"));
   }
 
   void exitEndsTheEventLoopWithCodeZero() {

@@ -1,24 +1,46 @@
-// Differential fuzzing: the memchr-anchored search against a plain fold-and-find.
+// Differential fuzzing: the memchr-anchored search against a plain
+// fold-and-find whose folding and UTF-8 check owe nothing to the product's:
+// the C locale's toupper and glibc's own UTF-8 decoder.
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iconv.h>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "catalogue.h"
-#include "folded_search.h"
 #include "lookup.h"
-#include "utf8.h"
 
 namespace {
 
+bool decodesAsUtf8(std::string_view text) {
+  const iconv_t decoder = iconv_open("UTF-32LE", "UTF-8");
+  std::string in(text);
+  std::string out(in.size() * 4 + 4, '\0');
+  char* from = in.data();
+  char* to = out.data();
+  std::size_t fromLeft = in.size();
+  std::size_t toLeft = out.size();
+  const bool ok = iconv(decoder, &from, &fromLeft, &to, &toLeft) != static_cast<std::size_t>(-1);
+  iconv_close(decoder);
+  return ok;
+}
+
+// Bytes of multi-byte characters are left alone: the C locale maps only a-z.
+std::string upper(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return folded;
+}
+
 std::vector<std::string_view> referenceMatches(std::string_view query, const std::vector<std::string_view>& entries) {
   std::vector<std::string_view> matches;
-  if (query.empty() || !quillmar::isValidUtf8(query)) return matches;
-  const std::string needle = quillmar::foldAscii(query);
+  if (query.empty() || !decodesAsUtf8(query)) return matches;
+  const std::string needle = upper(query);
   for (const auto entry : entries) {
-    if (quillmar::foldAscii(entry).find(needle) != std::string::npos) matches.push_back(entry);
+    if (upper(entry).find(needle) != std::string::npos) matches.push_back(entry);
   }
   return matches;
 }

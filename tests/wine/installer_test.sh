@@ -16,7 +16,7 @@ end_session() { "$wineserver" -k 2>/dev/null || true; "$wineserver" -w; }
 end_session
 rm -rf "$dir" "$menu"
 "$wine" "$setup" /S
-for file in quillmar.exe quillmar-lookup.exe README.txt Uninstall.exe; do
+for file in quillmar.exe quillmar-lookup.exe README.txt licenses/libjpeg-turbo-ijg.txt Uninstall.exe; do
   [ -f "$dir/$file" ] || fail "the installer did not install $file"
 done
 [ -f "$menu/Quillmar.lnk" ] || fail "no Start-menu shortcut"
@@ -37,7 +37,7 @@ end_session
 # The uninstaller copies itself away and returns at once; the copy ends with the session.
 "$wine" "$dir/Uninstall.exe" /S
 "$wineserver" -w
-for file in quillmar.exe quillmar-lookup.exe README.txt; do
+for file in quillmar.exe quillmar-lookup.exe README.txt licenses; do
   [ ! -e "$dir/$file" ] || fail "the uninstaller left $file"
 done
 [ ! -e "$menu/Quillmar.lnk" ] || fail "the uninstaller left the Start-menu shortcut"

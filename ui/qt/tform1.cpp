@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QScreen>
 #include <QStyle>
 #include <QTextBlock>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "banner.h"
+#include "first_line_validator.h"
 #include "lookup.h"
 #include "memo_data.h"
 #include "update_address.h"
@@ -55,6 +57,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), SkinData1(this) {
   ui_.Label3->adjustSize();
   ui_.Image1->setPixmap(QPixmap::fromImage(bannerPicture()));
   ui_.Memo_Data->setPlainText(fromUtf8(memoDataText("\n")));
+  ui_.Edit1->setValidator(new FirstLineValidator(ui_.Edit1));
 
   for (QWidget* w : {static_cast<QWidget*>(ui_.Edit1), static_cast<QWidget*>(ui_.Button1),
                      static_cast<QWidget*>(ui_.Button2), static_cast<QWidget*>(ui_.Button3)}) {
@@ -73,7 +76,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     const auto& key = *static_cast<QKeyEvent*>(event);
     auto* button = qobject_cast<QPushButton*>(watched);
     if (button != nullptr && isEnter(key.key()) && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-      button->click();
+      if (!key.isAutoRepeat()) button->click();  // once a press, however long it is held
       return true;
     }
   }
@@ -87,7 +90,16 @@ void TForm1::Edit1KeyUp(const QKeyEvent& event) {
 }
 
 void TForm1::Button2Click() {
-  QDesktopServices::openUrl(QUrl(fromUtf8(updateAddress(ui_.Edit_Softver->text().toStdString()))));
+  const QString address = fromUtf8(updateAddress(ui_.Edit_Softver->text().toStdString()));
+  if (QDesktopServices::openUrl(QUrl(address))) return;
+  // No browser could be started: the address, selectable, to copy into one.
+  auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Quillmar"),
+                              QStringLiteral("无法打开浏览器。请把下面的地址复制到浏览器中：\n\n") + address,
+                              QMessageBox::Ok, this);
+  box->setObjectName(QStringLiteral("UpdateAddress"));
+  box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
 }
 
 void TForm1::Button3Click() { close(); }

@@ -210,7 +210,14 @@ void TForm1::Edit1KeyUp(WPARAM key) {
 
 void TForm1::Button2Click() {
   const std::string version = toUtf8(windowText(control(IDC_EDIT_SOFTVER))).value_or("");
-  ShellExecuteW(hwnd_, nullptr, toWide(updateAddress(version)).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  const std::wstring address = toWide(updateAddress(version));
+  const auto opened = reinterpret_cast<INT_PTR>(
+      ShellExecuteW(hwnd_, nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  // No browser could be started: the address to copy (Ctrl+C copies a message box's text).
+  if (opened <= 32) {
+    MessageBoxW(hwnd_, (L"无法打开浏览器。请把下面的地址复制到浏览器中：\n\n" + address).c_str(), L"Quillmar",
+                MB_ICONINFORMATION | MB_OK);
+  }
 }
 
 void TForm1::Button3Click() { SendMessageW(hwnd_, WM_CLOSE, 0, 0); }

@@ -1,0 +1,67 @@
+#include "platform_start.h"
+
+#include <QMessageBox>
+
+#include <cstdlib>
+#include <iostream>
+#include <unistd.h>
+#include <vector>
+
+namespace quillmar {
+namespace {
+
+struct HeldMessage {
+  QtMsgType type;
+  std::string file, function, category;
+  int line;
+  QString text;
+};
+
+const char* orNull(const std::string& s) { return s.empty() ? nullptr : s.c_str(); }
+std::string orEmpty(const char* s) { return s != nullptr ? s : ""; }
+
+QtMessageHandler previousHandler = nullptr;
+std::vector<HeldMessage> held;
+
+bool isSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+void holdOrEnd(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type != QtFatalMsg) {
+    held.push_back({type, orEmpty(context.file), orEmpty(context.function), orEmpty(context.category), context.line, text});
+    return;
+  }
+  const char* display = std::getenv("DISPLAY");
+  std::cerr << "quillmar: cannot show the window on display \"" << (display != nullptr ? display : "")
+            << "\": the windowing system did not answer\n";
+  _exit(1);  // Qt would abort and dump core
+}
+
+}  // namespace
+
+std::optional<std::string> missingDisplay() {
+  if (isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY")) return std::nullopt;
+  return "no display to show the window on: neither DISPLAY nor WAYLAND_DISPLAY is set";
+}
+
+PlatformStart::PlatformStart() { previousHandler = qInstallMessageHandler(holdOrEnd); }
+
+PlatformStart::~PlatformStart() {
+  qInstallMessageHandler(previousHandler);
+  for (const auto& m : held) {
+    const QMessageLogContext context(orNull(m.file), m.line, orNull(m.function), orNull(m.category));
+    qt_message_output(m.type, context, m.text);
+  }
+  held.clear();
+}
+
+void showStartupError(const QString& detail) {
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Quillmar"), QStringLiteral("Quillmar 无法启动。"), QMessageBox::Ok);
+  box.setObjectName(QStringLiteral("StartupError"));
+  box.setInformativeText(detail);
+  box.exec();
+}
+
+}  // namespace quillmar
