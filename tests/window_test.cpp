@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -98,6 +99,40 @@ class WindowTest : public QObject {
     if (!geometry.isNull()) QCOMPARE(w->geometry(), geometry);
     const char* property = qobject_cast<QPushButton*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w) ? "text" : nullptr;
     if (property != nullptr) QCOMPARE(w->property(property).toString(), text);
+  }
+
+  // What a screen reader hears for each control a user can reach.
+  void accessibleNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("spoken");
+    const auto row = [](const char* name, QAccessible::Role role, const QString& spoken) {
+      QTest::newRow(name) << QString::fromLatin1(name) << int(role) << spoken;
+    };
+    row("Image1", QAccessible::Graphic, QStringLiteral("Quillmar"));
+    row("PageControl1", QAccessible::Client, QStringLiteral("选项卡"));
+    row("Edit1", QAccessible::EditableText, QStringLiteral("输入查询的代码(如:691):"));
+    row("Button1", QAccessible::Button, QStringLiteral("查询"));
+    row("Memo_show", QAccessible::EditableText, QStringLiteral("查询结果"));
+    row("Button2", QAccessible::Button, QStringLiteral("更新"));
+    row("Button3", QAccessible::Button, QStringLiteral("退出"));
+    row("Edit_Softver", QAccessible::EditableText, QStringLiteral("版本"));
+  }
+  void accessibleNames() {
+    QFETCH(QString, name);
+    QFETCH(int, role);
+    QFETCH(QString, spoken);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(form_->findChild<QWidget*>(name));
+    QVERIFY(a != nullptr);
+    QCOMPARE(int(a->role()), role);
+    QCOMPARE(a->text(QAccessible::Name), spoken);
+  }
+
+  void hiddenCatalogueIsNotReachable() {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(child<QPlainTextEdit>("Memo_Data"));
+    QVERIFY(a != nullptr);
+    QVERIFY(a->state().invisible);
+    QVERIFY(!a->state().focusable);
   }
 
   void windowFrame() {

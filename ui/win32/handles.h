@@ -18,4 +18,11 @@ using Bitmap = GdiObject<HBITMAP>;
 using Brush = GdiObject<HBRUSH>;
 using Font = GdiObject<HFONT>;
 
+struct ComReleaser {
+  void operator()(IUnknown* object) const { object->Release(); }
+};
+
+template <typename Interface>
+using ComObject = std::unique_ptr<Interface, ComReleaser>;
+
 }  // namespace quillmar::win32

@@ -170,6 +170,7 @@ BOOL TForm1::onInitDialog(HWND hwnd) {
   createPages();
   SetDlgItemTextW(pages_[0], IDC_MEMO_DATA, toWide(memoDataText("\r\n")).c_str());
   SetWindowSubclass(control(IDC_EDIT1), edit1Proc, 0, reinterpret_cast<DWORD_PTR>(this));
+  nameForScreenReaders();
   placeWindow();
   SetFocus(control(IDC_PAGECONTROL1));
   return FALSE;  // the focus is set
@@ -221,6 +222,25 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button3Click() { SendMessageW(hwnd_, WM_CLOSE, 0, 0); }
+
+// A label right before a control names it; the others get the name the
+// string table holds under their identifier, as a dynamic annotation.
+void TForm1::nameForScreenReaders() {
+  IAccPropServices* services = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                              reinterpret_cast<void**>(&services)))) {
+    return;
+  }
+  accessibility_.reset(services);
+  for (const HWND parent : {hwnd_, pages_[0], pages_[1]}) {
+    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+      wchar_t name[64];
+      if (LoadStringW(instance_, static_cast<UINT>(GetDlgCtrlID(child)), name, 64) > 0) {
+        services->SetHwndPropStr(child, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, name);
+      }
+    }
+  }
+}
 
 void TForm1::loadBanner() {
   const auto pixels = decodeBanner(resourceBytes(instance_, IDR_BANNER));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <windows.h>
+#include <oleacc.h>
 
 #include <array>
 
@@ -36,6 +37,7 @@ class TForm1 {
   void Button2Click();
   void Button3Click();
 
+  void nameForScreenReaders();
   void loadBanner();
   void createPages();
   void showPage(int index);
@@ -50,6 +52,7 @@ class TForm1 {
   Bitmap banner_;
   Brush bannerBrush_;
   Font statusFont_;
+  ComObject<IAccPropServices> accessibility_;
 };
 
 }  // namespace quillmar::win32

@@ -1,0 +1,81 @@
+#!/usr/bin/python3
+"""The window as a screen reader meets it: through the AT-SPI accessibility
+bus, every control a user can reach by keyboard has a name, and the hidden
+catalogue box is not one of them. Runs under dbus-run-session and Xvfb.
+Usage: screen_reader_test.py QUILLMAR"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+
+try:
+    import pyatspi
+except ImportError as e:
+    print(f"skipped: the accessibility bus cannot be reached from Python ({e})")
+    sys.exit(SKIP)
+
+EXPECTED = {  # what a user reaches by keyboard: name and role
+    ("选项卡", "filler"), ("查询", "page tab"), ("关于", "page tab"),
+    ("输入查询的代码(如:691):", "text"), ("查询", "push button"), ("查询结果", "text"),
+    ("更新", "push button"), ("退出", "push button"), ("版本", "text"),
+}
+
+
+def find_application(name, deadline):
+    while time.time() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == name:
+                return app
+        time.sleep(0.2)
+    return None
+
+
+def walk(node):
+    yield node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child)
+
+
+def main():
+    runtime = tempfile.mkdtemp()
+    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    program = subprocess.Popen([sys.argv[1]], env=env)
+    try:
+        app = find_application("Quillmar", time.time() + 20)
+        if app is None:
+            print("FAIL: Quillmar never appeared on the accessibility bus")
+            return 1
+        time.sleep(0.5)
+        failures = []
+        reached = set()
+        for node in walk(app):
+            states = node.getState()
+            if not states.contains(pyatspi.STATE_FOCUSABLE) or not states.contains(pyatspi.STATE_SHOWING):
+                continue
+            role = node.getRoleName()
+            if not node.name:
+                failures.append(f"a focusable {role} has no name (in {node.parent.getRoleName()} {node.parent.name!r}, {node.childCount} children)")
+            reached.add((node.name, role))
+            if "Memo_Data" in (node.description or "") or node.name.startswith("【错误"):
+                failures.append("the hidden catalogue box can be reached")
+        for name, role in sorted(EXPECTED - reached):
+            failures.append(f"no {role} named {name!r}")
+        for failure in failures:
+            print("FAIL:", failure)
+        if not failures:
+            print(f"{len(reached)} focusable controls, each named: " + ", ".join(n for n, _ in sorted(reached)))
+        return 1 if failures else 0
+    finally:
+        program.terminate()
+        program.wait(10)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
