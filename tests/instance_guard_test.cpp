@@ -169,6 +169,13 @@ TEST_F(InstanceGuard, AQuerySessionWritesNothing) {
   EXPECT_EQ(filesUnder(root_), std::vector<fs::path>{});
 }
 
+// A private directory that belongs to nobody (only root can make one).
+bool anotherUsersDirectory(const fs::path& dir) {
+  fs::create_directory(dir);
+  fs::permissions(dir, fs::perms::owner_all);
+  return chown(dir.c_str(), 65534, 65534) == 0;
+}
+
 enum class Unsafe { SymlinkedDirectory, SharedDirectory, ForeignDirectory, SymlinkedLockFile };
 
 class UnsafeLockPlace : public InstanceGuard, public ::testing::WithParamInterface<Unsafe> {};
@@ -188,9 +195,7 @@ TEST_P(UnsafeLockPlace, IsRefusedWithOneLineAndExitCodeOne) {
       break;
     case Unsafe::ForeignDirectory:
       if (geteuid() != 0) GTEST_SKIP() << "needs root to give the directory to another user";
-      fs::create_directory(dir);
-      fs::permissions(dir, fs::perms::owner_all);
-      ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
+      ASSERT_TRUE(anotherUsersDirectory(dir));
       break;
     case Unsafe::SymlinkedLockFile:
       fs::create_symlink(elsewhere / "target", lockFile());
@@ -240,9 +245,7 @@ TEST_P(UnsafeRuntimeDirectory, IsPassedOverForThePrivateFallback) {
       break;
     case UnsafeRuntime::ForeignOwner:
       if (geteuid() != 0) GTEST_SKIP() << "needs root to give the directory to another user";
-      fs::create_directory(shared);
-      fs::permissions(shared, fs::perms::owner_all);
-      ASSERT_EQ(chown(shared.c_str(), 65534, 65534), 0);
+      ASSERT_TRUE(anotherUsersDirectory(shared));
       break;
     case UnsafeRuntime::NotADirectory:
       std::ofstream(shared).put('x');
