@@ -18,6 +18,12 @@ ExternalProject_Add(windows_libjpeg
   CMAKE_ARGS
     -DCMAKE_TOOLCHAIN_FILE=${windows_toolchain} -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=<INSTALL_DIR>
     -DENABLE_SHARED=OFF -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -Wno-dev
+  # Only the library and its headers: the banner decoder needs nothing else.
+  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target jpeg-static
+  INSTALL_COMMAND ${CMAKE_COMMAND} -E make_directory <INSTALL_DIR>/lib <INSTALL_DIR>/include
+    COMMAND ${CMAKE_COMMAND} -E copy <BINARY_DIR>/libjpeg.a <INSTALL_DIR>/lib
+    COMMAND ${CMAKE_COMMAND} -E copy <BINARY_DIR>/jconfig.h <SOURCE_DIR>/jpeglib.h <SOURCE_DIR>/jmorecfg.h
+      <SOURCE_DIR>/jerror.h <INSTALL_DIR>/include
   BUILD_BYPRODUCTS ${windows_jpeg}/lib/libjpeg.a)
 
 set(QUILLMAR_WINDOWS_BUILD ${windows_root}/quillmar)
