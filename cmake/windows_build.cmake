@@ -17,6 +17,7 @@ ExternalProject_Add(windows_libjpeg
   CMAKE_GENERATOR Ninja
   CMAKE_ARGS
     -DCMAKE_TOOLCHAIN_FILE=${windows_toolchain} -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=<INSTALL_DIR>
+    "-DCMAKE_C_FLAGS_RELEASE=${CMAKE_C_FLAGS_RELEASE}"
     -DENABLE_SHARED=OFF -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -Wno-dev
   # Only the library and its headers: the banner decoder needs nothing else.
   BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target jpeg-static
@@ -34,6 +35,7 @@ ExternalProject_Add(windows_quillmar
   CMAKE_GENERATOR Ninja
   CMAKE_ARGS
     -DCMAKE_TOOLCHAIN_FILE=${windows_toolchain} -DCMAKE_BUILD_TYPE=Release
+    "-DCMAKE_CXX_FLAGS_RELEASE=${CMAKE_CXX_FLAGS_RELEASE}"
     -DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}
     -DQUILLMAR_VERSION=${QUILLMAR_VERSION} -DQUILLMAR_HOST=${QUILLMAR_HOST}
     -DJPEG_INCLUDE_DIR=${windows_jpeg}/include -DJPEG_LIBRARY=${windows_jpeg}/lib/libjpeg.a

@@ -29,7 +29,7 @@ std::wstring windowText(HWND window) {
 }
 
 std::span<const unsigned char> resourceBytes(HINSTANCE instance, int id) {
-  const HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+  const HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(id), RT_RCDATA);
   const HGLOBAL loaded = found != nullptr ? LoadResource(instance, found) : nullptr;
   if (loaded == nullptr) return {};
   return {static_cast<const unsigned char*>(LockResource(loaded)), SizeofResource(instance, found)};
@@ -100,7 +100,7 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
   windowClass.cbWndExtra = DLGWINDOWEXTRA;
   windowClass.hInstance = instance;
   windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_QUILLMAR));
-  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = L"" FORM1_CLASS;
   RegisterClassExW(&windowClass);
