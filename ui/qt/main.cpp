@@ -1,4 +1,5 @@
 #include <iostream>
+#include <optional>
 
 #include "instance_guard.h"
 #include "platform_start.h"
