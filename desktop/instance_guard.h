@@ -10,7 +10,8 @@ class InstanceGuard {
  public:
   enum class State { Acquired, HeldElsewhere, Failed };
 
-  // Takes the session lock named "title" without waiting.
+  // Takes the session's lock without waiting: the named mutex "title" on
+  // Windows, a lock file of the program's own elsewhere.
   InstanceGuard();
   ~InstanceGuard();
   InstanceGuard(const InstanceGuard&) = delete;

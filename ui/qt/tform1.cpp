@@ -94,7 +94,7 @@ void TForm1::Button2Click() {
   if (QDesktopServices::openUrl(QUrl(address))) return;
   // No browser could be started: the address, selectable, to copy into one.
   auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Quillmar"),
-                              QStringLiteral("无法打开浏览器。请把下面的地址复制到浏览器中：\n\n") + address,
+                              fromUtf8(kNoBrowserMessage) + address,
                               QMessageBox::Ok, this);
   box->setObjectName(QStringLiteral("UpdateAddress"));
   box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

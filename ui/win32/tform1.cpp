@@ -216,7 +216,7 @@ void TForm1::Button2Click() {
       ShellExecuteW(hwnd_, nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   // No browser could be started: the address to copy (Ctrl+C copies a message box's text).
   if (opened <= 32) {
-    MessageBoxW(hwnd_, (L"无法打开浏览器。请把下面的地址复制到浏览器中：\n\n" + address).c_str(), L"Quillmar",
+    MessageBoxW(hwnd_, (toWide(kNoBrowserMessage) + address).c_str(), L"Quillmar",
                 MB_ICONINFORMATION | MB_OK);
   }
 }
