@@ -99,6 +99,11 @@ class WindowTest : public QObject {
     if (!geometry.isNull()) QCOMPARE(w->geometry(), geometry);
     const char* property = qobject_cast<QPushButton*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w) ? "text" : nullptr;
     if (property != nullptr) QCOMPARE(w->property(property).toString(), text);
+    // Every control is drawn in the window's font, but the status bar keeps the system's.
+    const QFont expected = name.startsWith(QLatin1String("Status")) ? QApplication::font("QStatusBar") : form_->font();
+    QCOMPARE(w->font().families(), expected.families());
+    QCOMPARE(w->font().pixelSize(), expected.pixelSize());
+    QCOMPARE(w->font().pointSizeF(), expected.pointSizeF());
   }
 
   // What a screen reader hears for each control a user can reach.

@@ -1,8 +1,21 @@
 #include "quillmar_application.h"
 
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 namespace quillmar {
+namespace {
+
+// Read by Qt's own PNG reader: format detection would first load every image
+// plugin to ask it.
+QPixmap pngResource(const QString& path) {
+  QImageReader reader(path, "png");
+  reader.setAutoDetectImageFormat(false);
+  return QPixmap::fromImage(reader.read());
+}
+
+}  // namespace
 
 // QApplication keeps references to argc and argv for its whole life.
 QuillmarApplication::Arguments& QuillmarApplication::arguments(char* programName) {
@@ -17,8 +30,8 @@ QuillmarApplication::QuillmarApplication(char* programName)
   setApplicationDisplayName(QStringLiteral("Quillmar"));
   setDesktopFileName(QStringLiteral("quillmar"));
   QIcon icon;
-  icon.addFile(QStringLiteral(":/icons/quillmar-32.png"));
-  icon.addFile(QStringLiteral(":/icons/quillmar-128.png"));
+  icon.addPixmap(pngResource(QStringLiteral(":/icons/quillmar-32.png")));
+  icon.addPixmap(pngResource(QStringLiteral(":/icons/quillmar-128.png")));
   setWindowIcon(icon);
 }
 

@@ -1,5 +1,6 @@
 #include "tform1.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QKeyEvent>
@@ -33,6 +34,13 @@ QFont windowFont() {
   return font;
 }
 
+// The system's status-bar font, every property its own, none taken from the window.
+QFont statusBarFont() {
+  QFont font = QApplication::font("QStatusBar");
+  font.setResolveMask(QFont::AllPropertiesResolved);
+  return font;
+}
+
 QImage bannerPicture() {
   QFile file(QStringLiteral(":/banner.jpg"));
   if (!file.open(QIODevice::ReadOnly)) return {};
@@ -44,19 +52,25 @@ QImage bannerPicture() {
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
+// Given at construction: changing a window's flags later re-parents it, which
+// re-styles every control already in it.
+constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                         Qt::WindowCloseButtonHint;
+
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), SkinData1(this) {
+TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), SkinData1(this) {
   ui_.setupUi(this);
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFixedSize(size());
   setFont(windowFont());
-  ui_.StatusBar1->setFont(QFont());
+  ui_.StatusBar1->setFont(statusBarFont());
   ui_.StatusBar1->addWidget(ui_.StatusPanel1, 1);
   ui_.Label3->adjustSize();
   ui_.Image1->setPixmap(QPixmap::fromImage(bannerPicture()));
-  ui_.Memo_Data->setPlainText(fromUtf8(memoDataText("\n")));
+  // Into the document alone: the box's own setPlainText would lay out lines
+  // that are never shown.
+  ui_.Memo_Data->document()->setPlainText(fromUtf8(memoDataText("\n")));
   ui_.Edit1->setValidator(new FirstLineValidator(ui_.Edit1));
 
   for (QWidget* w : {static_cast<QWidget*>(ui_.Edit1), static_cast<QWidget*>(ui_.Button1),
