@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "banner.h"
+#include "catalogue.h"
 #include "first_line_validator.h"
 #include "lookup.h"
-#include "memo_data.h"
+#include "joined_lines.h"
 #include "update_address.h"
 
 namespace quillmar {
@@ -70,7 +71,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), SkinData1(this)
   ui_.Image1->setPixmap(QPixmap::fromImage(bannerPicture()));
   // Into the document alone: the box's own setPlainText would lay out lines
   // that are never shown.
-  ui_.Memo_Data->document()->setPlainText(fromUtf8(memoDataText("\n")));
+  ui_.Memo_Data->document()->setPlainText(fromUtf8(joinedLines(builtinCatalogue(), "\n")));
   ui_.Edit1->setValidator(new FirstLineValidator(ui_.Edit1));
 
   for (QWidget* w : {static_cast<QWidget*>(ui_.Edit1), static_cast<QWidget*>(ui_.Button1),

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "banner.h"
+#include "catalogue.h"
 #include "form1_ids.h"
 #include "lookup.h"
-#include "memo_data.h"
+#include "joined_lines.h"
 #include "update_address.h"
 #include "wide_text.h"
 
@@ -168,7 +169,7 @@ BOOL TForm1::onInitDialog(HWND hwnd) {
   layOutForWindowFont(hwnd_);
   loadBanner();
   createPages();
-  SetDlgItemTextW(pages_[0], IDC_MEMO_DATA, toWide(memoDataText("\r\n")).c_str());
+  SetDlgItemTextW(pages_[0], IDC_MEMO_DATA, toWide(joinedLines(builtinCatalogue(), "\r\n")).c_str());
   SetWindowSubclass(control(IDC_EDIT1), edit1Proc, 0, reinterpret_cast<DWORD_PTR>(this));
   nameForScreenReaders();
   placeWindow();
@@ -307,12 +308,7 @@ void TForm1::showLookup() {
   const std::vector<std::string_view> entries(lines.begin(), lines.end());
   // A query with an unpaired surrogate has no UTF-8 form and matches nothing.
   const std::string query = toUtf8(windowText(control(IDC_EDIT1))).value_or("");
-  std::string result;
-  for (const auto line : lookup(query, entries)) {
-    if (!result.empty()) result += "\r\n";
-    result += line;
-  }
-  SetWindowTextW(control(IDC_MEMO_SHOW), toWide(result).c_str());
+  SetWindowTextW(control(IDC_MEMO_SHOW), toWide(joinedLines(lookup(query, entries), "\r\n")).c_str());
 }
 
 // Enter on a focused button clicks it once a press, and only with no modifier held.
