@@ -1,14 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 namespace quillmar {
 
-// Makes stdout carry UTF-8 bytes unchanged while it lives (on Windows: UTF-8
-// console code page, no "\r\n" translation); the console's own code page
-// comes back after.
+// Makes std::cout show UTF-8 text right while it lives. On Windows a console
+// gets it as UTF-16 through WriteConsoleW, whatever its code page and font;
+// files and pipes get the UTF-8 bytes unchanged, with no "\r\n" translation.
 class Utf8Output {
  public:
   Utf8Output();
@@ -17,7 +19,8 @@ class Utf8Output {
   Utf8Output& operator=(const Utf8Output&) = delete;
 
  private:
-  unsigned previousCodePage_ = 0;
+  std::unique_ptr<std::streambuf> console_;
+  std::streambuf* previous_ = nullptr;
 };
 
 // The arguments after the program name, in UTF-8. On Windows they are read as

@@ -57,6 +57,7 @@ struct BannerCase {
   const char* name;
   Bytes bytes;
   bool decodes;
+  int scale = 1;
 };
 
 std::vector<BannerCase> cases() {
@@ -76,23 +77,72 @@ std::vector<BannerCase> cases() {
       {"too wide", encode({.width = 467}), false},
       {"too short", encode({.height = 72}), false},
       {"tiny", encode({.width = 1, .height = 1}), false},
+      {"2x artwork", encode({.width = 932, .height = 146}), true, 2},
+      {"1x taken for 2x", good, false, 2},
+      {"2x taken for 1x", encode({.width = 932, .height = 146}), false, 1},
+      {"no 3x artwork", encode({.width = 1398, .height = 219}), false, 3},
   };
 }
 
 TEST(Banner, DecodesOnlyAnIntactBannerAndNeverCrashes) {
   for (const auto& c : cases()) {
-    const auto pixels = quillmar::decodeBanner(c.bytes);
+    const auto pixels = quillmar::decodeBanner(c.bytes, c.scale);
     EXPECT_EQ(pixels.has_value(), c.decodes) << c.name;
     if (pixels) {
-      ASSERT_EQ(pixels->rgb.size(), std::size_t{quillmar::kBannerWidth * quillmar::kBannerHeight * 3}) << c.name;
-      const auto at = [&](int x, int y, int channel) { return pixels->rgb[static_cast<std::size_t>((y * quillmar::kBannerWidth + x) * 3 + channel)]; };
+      const int width = quillmar::kBannerWidth * c.scale;
+      const int height = quillmar::kBannerHeight * c.scale;
+      ASSERT_EQ(pixels->width, width) << c.name;
+      ASSERT_EQ(pixels->height, height) << c.name;
+      ASSERT_EQ(pixels->rgb.size(), static_cast<std::size_t>(width * height * 3)) << c.name;
+      const auto at = [&](int x, int y, int channel) { return pixels->rgb[static_cast<std::size_t>((y * width + x) * 3 + channel)]; };
       EXPECT_GT(at(10, 2, 0), 200) << c.name;
       EXPECT_LT(at(10, 2, 2), 60) << c.name;
       EXPECT_GT(at(10, 60, 2), 200) << c.name;
       EXPECT_LT(at(10, 60, 0), 60) << c.name;
-      EXPECT_GT(at(465, 72, 2), 200) << c.name << ": the last pixel is decoded too";
+      EXPECT_GT(at(width - 1, height - 1, 2), 200) << c.name << ": the last pixel is decoded too";
     }
   }
+}
+
+struct ResampleCase {
+  const char* name;
+  quillmar::BannerPixels from;
+  int width, height;
+  std::vector<unsigned char> expected;
+};
+
+// Grey pictures, one byte a pixel written three times.
+quillmar::BannerPixels grey(int width, int height, const std::vector<unsigned char>& values) {
+  quillmar::BannerPixels p{width, height, {}};
+  for (const unsigned char v : values) p.rgb.insert(p.rgb.end(), {v, v, v});
+  return p;
+}
+
+std::vector<unsigned char> greyOf(const quillmar::BannerPixels& p) {
+  std::vector<unsigned char> values;
+  for (std::size_t i = 0; i < p.rgb.size(); i += 3) values.push_back(p.rgb[i]);
+  return values;
+}
+
+TEST(Banner, ResamplesByAreaAverage) {
+  const std::vector<ResampleCase> cases = {
+      {"same size", grey(2, 1, {10, 20}), 2, 1, {10, 20}},
+      {"halved", grey(4, 2, {0, 100, 200, 200, 100, 0, 0, 0}), 2, 1, {50, 100}},
+      {"two thirds", grey(3, 1, {0, 90, 180}), 2, 1, {30, 150}},
+      {"one pixel", grey(3, 3, {9, 9, 9, 9, 9, 9, 9, 9, 9}), 1, 1, {9}},
+      {"doubled", grey(2, 1, {10, 200}), 4, 1, {10, 10, 200, 200}},
+      {"empty target", grey(2, 1, {10, 20}), 0, 1, {}},
+      {"empty source", grey(0, 0, {}), 2, 2, {}},
+  };
+  for (const auto& c : cases) {
+    const auto out = quillmar::resampled(c.from, c.width, c.height);
+    EXPECT_EQ(greyOf(out), c.expected) << c.name;
+    if (!c.expected.empty()) {
+      EXPECT_EQ(out.width * out.height, static_cast<int>(c.expected.size())) << c.name;
+    }
+  }
+  EXPECT_EQ(quillmar::bannerArtworkScale(466), 1);
+  EXPECT_EQ(quillmar::bannerArtworkScale(583), 2);
 }
 
 }  // namespace

@@ -45,10 +45,7 @@ std::vector<std::string> environment() {
 class LookupProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-#ifdef QUILLMAR_LOOKUP_UNAVAILABLE
-    GTEST_SKIP() << QUILLMAR_LOOKUP_UNAVAILABLE;
-#endif
-    if (!std::filesystem::exists(QUILLMAR_LOOKUP_PATH)) GTEST_SKIP() << QUILLMAR_LOOKUP_PATH << " is not built";
+    ASSERT_TRUE(std::filesystem::exists(QUILLMAR_LOOKUP_PATH)) << QUILLMAR_LOOKUP_PATH << " is not built";
   }
 };
 

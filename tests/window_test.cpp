@@ -154,7 +154,10 @@ class WindowTest : public QObject {
     const QPoint offCentre = form_->geometry().center() - form_->screen()->virtualGeometry().center();
     QVERIFY2(offCentre.manhattanLength() <= 2, "not centred on the desktop");
     QVERIFY(!child<QLabel>("Image1")->pixmap().isNull());
-    QCOMPARE(child<QLabel>("Image1")->pixmap().size(), QSize(466, 73));
+    // The banner fills its strip in the screen's own pixels, at any scale.
+    const QPixmap banner = child<QLabel>("Image1")->pixmap();
+    QCOMPARE(banner.devicePixelRatio(), form_->devicePixelRatioF());
+    QCOMPARE(banner.size(), QSize(qRound(466 * form_->devicePixelRatioF()), qRound(73 * form_->devicePixelRatioF())));
     QVERIFY(!child<QStatusBar>("StatusBar1")->isSizeGripEnabled());
     QVERIFY(!form_->styleSheet().isEmpty());
     QVERIFY(form_->font().families().startsWith(QStringLiteral("宋体")));
@@ -334,6 +337,27 @@ class WindowTest : public QObject {
     tabs->setCurrentIndex(0);
     QCOMPARE(edit()->text(), QStringLiteral("691"));
     QCOMPARE(resultLines(), QStringList{entry(24)});
+  }
+
+  void pageKeys_data() {
+    QTest::addColumn<QString>("from");
+    QTest::newRow("query box") << QStringLiteral("Edit1");
+    QTest::newRow("update button") << QStringLiteral("Button2");
+  }
+  void pageKeys() {
+    QFETCH(QString, from);
+    auto* tabs = child<QTabWidget>("PageControl1");
+    edit()->setText(QStringLiteral("691"));
+    const std::vector<std::pair<QKeyCombination, int>> presses = {
+        {Qt::CTRL | Qt::Key_Tab, 1}, {Qt::CTRL | Qt::Key_Tab, 0}, {Qt::CTRL | Qt::Key_PageDown, 1},
+        {Qt::CTRL | Qt::Key_PageUp, 0}, {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, 1}, {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, 0},
+    };
+    form_->findChild<QWidget*>(from)->setFocus();
+    for (const auto& [keys, page] : presses) {
+      QTest::keyClick(QApplication::focusWidget(), keys.key(), keys.keyboardModifiers());
+      QCOMPARE(tabs->currentIndex(), page);
+    }
+    QCOMPARE(edit()->text(), QStringLiteral("691"));
   }
 
   void tabOrder() {

@@ -12,10 +12,7 @@ using quillmar::testing::ChildProcess;
 class WindowsGuard : public ::testing::Test {
  protected:
   void SetUp() override {
-#ifdef QUILLMAR_WINE_MISSING
-    GTEST_SKIP() << "wine is not installed";
-#endif
-    if (!std::filesystem::exists(QUILLMAR_GUARD_PROBE)) GTEST_SKIP() << QUILLMAR_GUARD_PROBE << " is not built";
+    ASSERT_TRUE(std::filesystem::exists(QUILLMAR_GUARD_PROBE)) << QUILLMAR_GUARD_PROBE << " is not built";
   }
   static std::unique_ptr<ChildProcess> probe(const char* holdMs) {
     return std::make_unique<ChildProcess>(

@@ -7,36 +7,48 @@
 //   window_probe select ID  the selection of control ID, "START END"
 //   window_probe minimize   minimises the window
 //   window_probe iconic     "1" while the window is minimised, else "0"
+//   window_probe zoomed     "1" while the window is maximised, else "0"
+//   window_probe page       the index of the tab in front
+//   window_probe boxes      a line a control: "ID X Y WIDTH HEIGHT PARENT_WIDTH PARENT_HEIGHT VISIBLE",
+//                           its place inside its parent's client area
+//   window_probe centre ID  the screen point at the middle of control ID, "X Y"
+//   window_probe fits ID DPI  "1" when control ID is as wide as its caption in
+//                           12-pixel "宋体" at that DPI, else "0"
+//   window_probe version FILE  the version resource of FILE: the fixed version, then NAME=VALUE
+//                           lines of its Chinese (Simplified) strings
 // Exits 1 when there is no window or no such control.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "form1_ids.h"
-#include "wide_text.h"
+#include "windows_text.h"
 
 namespace {
 
 HWND mainWindow() { return FindWindowW(L"" FORM1_CLASS, nullptr); }
 
+struct Search {
+  int id;
+  HWND found;
+};
+
+BOOL CALLBACK matchId(HWND child, LPARAM param) {
+  auto* s = reinterpret_cast<Search*>(param);
+  if (GetDlgCtrlID(child) != s->id) return TRUE;
+  s->found = child;
+  return FALSE;
+}
+
 HWND controlOf(HWND window, int id) {
-  struct Search {
-    int id;
-    HWND found;
-  } search{id, nullptr};
-  EnumChildWindows(
-      window,
-      [](HWND child, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        if (GetDlgCtrlID(child) != s->id) return TRUE;
-        s->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  Search search{id, nullptr};
+  EnumChildWindows(window, matchId, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
@@ -46,15 +58,15 @@ int say(const std::string& text) {
   return 0;
 }
 
+BOOL CALLBACK countForm(HWND window, LPARAM param) {
+  wchar_t name[64];
+  if (GetClassNameW(window, name, 64) > 0 && std::wcscmp(name, L"" FORM1_CLASS) == 0) ++*reinterpret_cast<int*>(param);
+  return TRUE;
+}
+
 int countWindows() {
   int count = 0;
-  EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        wchar_t name[64];
-        if (GetClassNameW(window, name, 64) > 0 && std::wcscmp(name, L"" FORM1_CLASS) == 0) ++*reinterpret_cast<int*>(param);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&count));
+  EnumWindows(countForm, reinterpret_cast<LPARAM>(&count));
   return say(std::to_string(count));
 }
 
@@ -68,12 +80,63 @@ std::string textOf(HWND control) {
   return quillmar::toUtf8(text).value_or("?");
 }
 
+BOOL CALLBACK describe(HWND child, LPARAM param) {
+  RECT box;
+  GetWindowRect(child, &box);
+  const HWND parent = GetParent(child);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&box), 2);
+  RECT area;
+  GetClientRect(parent, &area);
+  *reinterpret_cast<std::string*>(param) += std::to_string(GetDlgCtrlID(child)) + " " + std::to_string(box.left) +
+      " " + std::to_string(box.top) + " " + std::to_string(box.right - box.left) + " " +
+      std::to_string(box.bottom - box.top) + " " + std::to_string(area.right) + " " + std::to_string(area.bottom) +
+      " " + (IsWindowVisible(child) ? "1" : "0") + "\n";
+  return TRUE;
+}
+
+int fits(HWND control, int dpi) {
+  const HFONT font = CreateFontW(-MulDiv(12, dpi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
+                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"宋体");
+  const HDC dc = GetDC(nullptr);
+  const HGDIOBJ previous = SelectObject(dc, font);
+  const std::wstring caption = quillmar::toWide(textOf(control));
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+  SelectObject(dc, previous);
+  ReleaseDC(nullptr, dc);
+  DeleteObject(font);
+  RECT box;
+  GetWindowRect(control, &box);
+  return say(box.right - box.left >= extent.cx ? "1" : "0");
+}
+
+int version(const wchar_t* file) {
+  DWORD ignored = 0;
+  std::vector<unsigned char> data(GetFileVersionInfoSizeW(file, &ignored));
+  if (data.empty() || !GetFileVersionInfoW(file, 0, static_cast<DWORD>(data.size()), data.data())) return 1;
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length)) return 1;
+  std::string out = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionMS)) +
+                    "." + std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionLS));
+  for (const wchar_t* name : {L"CompanyName", L"FileDescription", L"FileVersion", L"InternalName", L"LegalCopyright",
+                              L"OriginalFilename", L"ProductName", L"ProductVersion"}) {
+    wchar_t* value = nullptr;
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\080404b0\\") + name;
+    if (VerQueryValueW(data.data(), path.c_str(), reinterpret_cast<void**>(&value), &length) && length > 0) {
+      out += "\n" + quillmar::toUtf8(name).value_or("?") + "=" + quillmar::toUtf8(value).value_or("?");
+    }
+  }
+  return say(out);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   _setmode(_fileno(stdout), _O_BINARY);  // the window's own "\r\n", unchanged
   const std::wstring command = argc > 1 ? argv[1] : L"";
   if (command == L"count") return countWindows();
+  if (command == L"version" && argc > 2) return version(argv[2]);
   const HWND window = mainWindow();
   if (window == nullptr) return 1;
   if (command == L"client") {
@@ -86,6 +149,16 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"iconic") return say(IsIconic(window) ? "1" : "0");
+  if (command == L"zoomed") return say(IsZoomed(window) ? "1" : "0");
+  if (command == L"page") {
+    return say(std::to_string(SendMessageW(controlOf(window, IDC_PAGECONTROL1), TCM_GETCURSEL, 0, 0)));
+  }
+  if (command == L"boxes") {
+    std::string lines;
+    EnumChildWindows(window, describe, reinterpret_cast<LPARAM>(&lines));
+    std::fwrite(lines.data(), 1, lines.size(), stdout);
+    return 0;
+  }
   if (command == L"focus") {
     GUITHREADINFO info{};
     info.cbSize = sizeof(info);
@@ -95,6 +168,12 @@ int wmain(int argc, wchar_t** argv) {
   const HWND control = argc > 2 ? controlOf(window, _wtoi(argv[2])) : nullptr;
   if (control == nullptr) return 1;
   if (command == L"text") return say(textOf(control));
+  if (command == L"fits" && argc > 3) return fits(control, _wtoi(argv[3]));
+  if (command == L"centre") {
+    RECT box;
+    GetWindowRect(control, &box);
+    return say(std::to_string((box.left + box.right) / 2) + " " + std::to_string((box.top + box.bottom) / 2));
+  }
   if (command == L"select") {
     DWORD start = 0;
     DWORD end = 0;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -40,8 +41,10 @@ class XDisplay : public ::testing::Environment {
   std::unique_ptr<ChildProcess> server_;
 };
 
+std::string prefix = QUILLMAR_WINE_PREFIX;  // the wine prefix the window runs in
+
 std::vector<std::string> wineEnvironment() {
-  return {std::string("WINEPREFIX=") + QUILLMAR_WINE_PREFIX, "WINEDEBUG=-all", "DISPLAY=" + display};
+  return {"WINEPREFIX=" + prefix, "WINEDEBUG=-all", "DISPLAY=" + display};
 }
 
 std::string trimmed(std::string text) {
@@ -65,21 +68,27 @@ std::string range(int first, int last) {
   return entries(numbers);
 }
 
-class WindowsWindow : public ::testing::Test {
+// A wine session on the test display, ended after each test.
+class WineSession : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fs::remove(QUILLMAR_ADDRESS_LOG);
-    window_ = start();
-    ASSERT_TRUE(waitUntil([&] { return probe({"client"}) == "466x325"; })) << "no window appeared";
-  }
+  void SetUp() override { fs::remove(QUILLMAR_ADDRESS_LOG); }
   void TearDown() override {
     window_.reset();
     others_.clear();
     run({QUILLMAR_WINESERVER, "-k"}, wineEnvironment());
+    prefix = QUILLMAR_WINE_PREFIX;
   }
 
-  static std::unique_ptr<ChildProcess> start() {
-    return std::make_unique<ChildProcess>(std::vector<std::string>{QUILLMAR_WINE, QUILLMAR_EXE}, wineEnvironment());
+  static std::unique_ptr<ChildProcess> start(const std::vector<std::string>& how = {}) {
+    std::vector<std::string> argv{QUILLMAR_WINE};
+    argv.insert(argv.end(), how.begin(), how.end());
+    argv.push_back(QUILLMAR_EXE);
+    return std::make_unique<ChildProcess>(argv, wineEnvironment());
+  }
+  static void wine(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{QUILLMAR_WINE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ASSERT_EQ(run(argv, wineEnvironment()).exitCode, 0);
   }
   static std::string probe(const std::vector<std::string>& args) {
     std::vector<std::string> argv{QUILLMAR_WINE, QUILLMAR_WINDOW_PROBE};
@@ -115,8 +124,24 @@ class WindowsWindow : public ::testing::Test {
     if (!text.empty()) keys({"type", "--delay", "20", text});
   }
 
+  static void click(int id) {
+    const std::string at = probe({"centre", std::to_string(id)});
+    const auto space = at.find(' ');
+    ASSERT_NE(space, std::string::npos) << "no control " << id;
+    keys({"mousemove", at.substr(0, space), at.substr(space + 1), "click", "1"});
+  }
+
   std::unique_ptr<ChildProcess> window_;
   std::vector<std::unique_ptr<ChildProcess>> others_;
+};
+
+class WindowsWindow : public WineSession {
+ protected:
+  void SetUp() override {
+    WineSession::SetUp();
+    window_ = start();
+    ASSERT_TRUE(waitUntil([&] { return probe({"client"}) == "466x325"; })) << "no window appeared";
+  }
 };
 
 TEST_F(WindowsWindow, OpensAsLaidOut) {
@@ -235,6 +260,153 @@ TEST_F(WindowsWindow, StartsAgainAfterTheHolderIsKilled) {
   ASSERT_TRUE(waitUntil([] { return probe({"count"}) == "0"; }));
   window_ = start();
   EXPECT_TRUE(waitUntil([] { return probe({"client"}) == "466x325"; }));
+}
+
+TEST_F(WindowsWindow, KeyboardSwitchesPagesAndKeepsTheQuery) {
+  query("691");
+  const std::vector<std::pair<std::string, std::string>> presses = {
+      {"ctrl+Tab", "1"}, {"ctrl+Tab", "0"}, {"ctrl+Next", "1"}, {"ctrl+Prior", "0"}, {"ctrl+shift+Tab", "1"},
+      {"ctrl+shift+Tab", "0"},
+  };
+  for (const auto& [press, page] : presses) {
+    keys({"key", press});
+    EXPECT_TRUE(waitUntil([&] { return probe({"page"}) == page; }, 5s)) << press;
+  }
+  EXPECT_EQ(text(IDC_EDIT1), "691");
+}
+
+// The window's layout at 96 DPI, as the user sees it: each control's place
+// inside its parent (the window, a page or a group frame) and its size.
+struct Placed {
+  int id;
+  int x, y, width, height;
+  bool label = false;
+};
+
+const std::vector<Placed> kLayout = {
+    {IDC_IMAGE1, 0, 0, 466, 73},
+    {IDC_LABEL2, 336, 59, 24, 12, true},
+    {IDC_STATUSBAR1, 0, 299, 466, 26},
+    {IDC_PAGECONTROL1, 0, 73, 466, 192},
+    {IDD_TABSHEET1, 4, 96, 458, 165},
+    {IDD_TABSHEET2, 4, 96, 458, 165},
+    {IDC_GROUPBOX1, 0, 0, 458, 165},
+    {IDC_LABEL1, 16, 16, 138, 12, true},
+    {IDC_MEMO_DATA, 312, 48, 185, 89},
+    {IDC_EDIT1, 160, 12, 201, 20},
+    {IDC_BUTTON1, 368, 10, 75, 22},
+    {IDC_MEMO_SHOW, 8, 40, 441, 121},
+    {IDC_GROUPBOX2, 0, 0, 458, 165},
+    {IDC_LABEL3, 104, 48, 192, 12, true},
+    {IDC_LABEL4, 160, 88, 132, 12, true},
+    {IDC_BUTTON2, 391, 269, 75, 25},
+    {IDC_BUTTON3, 311, 269, 75, 25},
+    {IDC_EDIT_SOFTVER, 363, 58, 95, 15},
+};
+
+struct Box {
+  int x, y, width, height, parentWidth, parentHeight;
+  bool visible;
+};
+
+std::map<int, Box> boxes(const std::string& listing) {
+  std::map<int, Box> found;
+  std::istringstream lines(listing);
+  int id;
+  Box b;
+  while (lines >> id >> b.x >> b.y >> b.width >> b.height >> b.parentWidth >> b.parentHeight >> b.visible) found[id] = b;
+  return found;
+}
+
+int scaled(int pixels, int dpi) { return (pixels * dpi + 48) / 96; }
+
+// Every control at its place and size times dpi / 96, inside its parent.
+// Labels size themselves to their captions, whose width depends on the face
+// and its hinting at each size, so only their places and heights scale.
+void expectLaidOut(const std::map<int, Box>& found, int dpi) {
+  for (const Placed& p : kLayout) {
+    SCOPED_TRACE(testing::Message() << "control " << p.id << " at " << dpi << " DPI");
+    ASSERT_TRUE(found.contains(p.id));
+    const Box& b = found.at(p.id);
+    EXPECT_NEAR(b.x, scaled(p.x, dpi), 2);
+    EXPECT_NEAR(b.y, scaled(p.y, dpi), 2);
+    EXPECT_NEAR(b.height, scaled(p.height, dpi), 2);
+    if (!p.label) {
+      EXPECT_NEAR(b.width, scaled(p.width, dpi), 2);
+    }
+    if (p.id == IDC_MEMO_DATA) continue;  // never shown
+    EXPECT_LE(b.x + b.width, b.parentWidth) << "reaches out of its parent";
+    EXPECT_LE(b.y + b.height, b.parentHeight) << "reaches out of its parent";
+  }
+  for (const int id : {IDC_LABEL2, IDC_EDIT_SOFTVER}) {
+    EXPECT_LE(found.at(id).y + found.at(id).height, found.at(IDC_IMAGE1).height) << id << " sits off the banner";
+  }
+}
+
+class WindowsWindowAtScale : public WineSession {
+ protected:
+  static void setDpi(int dpi) {
+    wine({"reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d", std::to_string(dpi), "/f"});
+    run({QUILLMAR_WINESERVER, "-w"}, wineEnvironment());
+  }
+  void TearDown() override {
+    setDpi(96);
+    WineSession::TearDown();
+  }
+};
+
+TEST_F(WindowsWindowAtScale, EveryControlScalesWithTheDisplay) {
+  for (const int dpi : {96, 120, 144, 168, 192}) {
+    setDpi(dpi);
+    window_ = start();
+    const std::string client = std::to_string(scaled(466, dpi)) + "x" + std::to_string(scaled(325, dpi));
+    ASSERT_TRUE(waitUntil([&] { return probe({"client"}) == client; })) << "no " << client << " window at " << dpi;
+    expectLaidOut(boxes(probe({"boxes"})), dpi);
+    for (const int label : {IDC_LABEL1, IDC_LABEL2, IDC_LABEL3, IDC_LABEL4}) {
+      EXPECT_EQ(probe({"fits", std::to_string(label), std::to_string(dpi)}), "1") << "label " << label << " cut at " << dpi;
+    }
+    window_.reset();
+    run({QUILLMAR_WINESERVER, "-k"}, wineEnvironment());
+  }
+}
+
+TEST_F(WineSession, AStandInFaceMovesNothingAndEveryButtonWorks) {
+  prefix = QUILLMAR_STAND_IN_PREFIX;
+  window_ = start();
+  ASSERT_TRUE(waitUntil([&] { return probe({"client"}) == "466x325"; })) << "no window appeared";
+  expectLaidOut(boxes(probe({"boxes"})), 96);
+  for (const int label : {IDC_LABEL1, IDC_LABEL2, IDC_LABEL3, IDC_LABEL4}) {
+    EXPECT_EQ(probe({"fits", std::to_string(label), "96"}), "1") << "label " << label << " is cut";
+  }
+  click(IDC_BUTTON1);
+  EXPECT_TRUE(waitUntil([] { return text(IDC_MEMO_SHOW) == quillmar::kNotFoundMessage; }, 5s)) << "查询 takes no click";
+  click(IDC_BUTTON2);
+  EXPECT_TRUE(waitUntil([] { return addresses() == std::vector<std::string>{QUILLMAR_UPDATE_ADDRESS}; })) << "更新 takes no click";
+  click(IDC_BUTTON3);
+  EXPECT_TRUE(window_->waitFor(20s).has_value()) << "退出 takes no click";
+}
+
+// A shortcut set to "maximised" shows the window at its own size; "minimised" is kept.
+TEST_F(WineSession, StartsNormalWhenAskedToMaximise) {
+  window_ = start({"start", "/wait", "/max", "/unix"});
+  ASSERT_TRUE(waitUntil([&] { return probe({"client"}) == "466x325"; })) << "no window at its own size";
+  EXPECT_EQ(probe({"zoomed"}), "0");
+  run({QUILLMAR_WINESERVER, "-k"}, wineEnvironment());
+  window_ = start({"start", "/wait", "/min", "/unix"});
+  EXPECT_TRUE(waitUntil([&] { return probe({"iconic"}) == "1"; })) << "not minimised";
+}
+
+TEST(WindowsPrograms, CarryTheirVersionInChinese) {
+  for (const auto& [program, description] : std::vector<std::pair<std::string, std::string>>{
+           {QUILLMAR_EXE, "Quillmar 拨号错误代码查询"}, {QUILLMAR_LOOKUP, "Quillmar 拨号错误代码查询（命令行）"}}) {
+    const std::string name = fs::path(program).filename().string();
+    const auto done = run({QUILLMAR_WINE, QUILLMAR_WINDOW_PROBE, "version", program},
+                          {"WINEPREFIX=" + prefix, "WINEDEBUG=-all"});
+    EXPECT_EQ(done.out, "1.0.2011.513\nCompanyName=Karvost\nFileDescription=" + description +
+                            "\nFileVersion=1.0.20110513\nInternalName=" + name + "\nLegalCopyright=© 2011 Karvost\n"
+                            "OriginalFilename=" + name + "\nProductName=Quillmar\nProductVersion=1.0.20110513\n")
+        << name;
+  }
 }
 
 }  // namespace

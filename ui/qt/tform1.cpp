@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTextBlock>
 #include <QUrl>
@@ -42,13 +43,22 @@ QFont statusBarFont() {
   return font;
 }
 
-QImage bannerPicture() {
-  QFile file(QStringLiteral(":/banner.jpg"));
+// The banner in the screen's own pixels, so that it stays sharp at any scale:
+// drawn from the artwork that needs no enlarging, shrunk smoothly to the strip.
+QPixmap bannerPicture(qreal ratio) {
+  const int width = qRound(kBannerWidth * ratio);
+  const int height = qRound(kBannerHeight * ratio);
+  const int artworkScale = bannerArtworkScale(width);
+  QFile file(artworkScale == 1 ? QStringLiteral(":/banner.jpg") : QStringLiteral(":/banner-2x.jpg"));
   if (!file.open(QIODevice::ReadOnly)) return {};
   const QByteArray jpeg = file.readAll();
-  const auto pixels = decodeBanner({reinterpret_cast<const unsigned char*>(jpeg.constData()), static_cast<std::size_t>(jpeg.size())});
-  if (!pixels) return {};
-  return QImage(pixels->rgb.data(), kBannerWidth, kBannerHeight, kBannerWidth * 3, QImage::Format_RGB888).copy();
+  const auto artwork = decodeBanner(
+      {reinterpret_cast<const unsigned char*>(jpeg.constData()), static_cast<std::size_t>(jpeg.size())}, artworkScale);
+  if (!artwork) return {};
+  const BannerPixels pixels = resampled(*artwork, width, height);
+  QPixmap picture = QPixmap::fromImage(QImage(pixels.rgb.data(), width, height, width * 3, QImage::Format_RGB888));
+  picture.setDevicePixelRatio(ratio);
+  return picture;
 }
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
@@ -68,11 +78,26 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), SkinData1(this)
   ui_.StatusBar1->setFont(statusBarFont());
   ui_.StatusBar1->addWidget(ui_.StatusPanel1, 1);
   ui_.Label3->adjustSize();
-  ui_.Image1->setPixmap(QPixmap::fromImage(bannerPicture()));
+  ui_.Image1->setPixmap(bannerPicture(devicePixelRatioF()));
   // Into the document alone: the box's own setPlainText would lay out lines
   // that are never shown.
   ui_.Memo_Data->document()->setPlainText(fromUtf8(joinedLines(builtinCatalogue(), "\n")));
   ui_.Edit1->setValidator(new FirstLineValidator(ui_.Edit1));
+  connect(ui_.Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(ui_.Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  connect(ui_.Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+  // From anywhere in the window, as on Windows; the tabs then have the focus.
+  const auto pageKey = [this](QKeySequence keys, int step) {
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, [this, step] {
+      QTabWidget* tabs = ui_.PageControl1;
+      tabs->setCurrentIndex((tabs->currentIndex() + step + tabs->count()) % tabs->count());
+      tabs->setFocus();
+    });
+  };
+  pageKey(QKeySequence(Qt::CTRL | Qt::Key_Tab), 1);
+  pageKey(QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1);
+  pageKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1);
+  pageKey(QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1);
 
   for (QWidget* w : {static_cast<QWidget*>(ui_.Edit1), static_cast<QWidget*>(ui_.Button1),
                      static_cast<QWidget*>(ui_.Button2), static_cast<QWidget*>(ui_.Button3)}) {

@@ -16,7 +16,6 @@ class TForm1 : public QWidget {
  public:
   explicit TForm1(QWidget* parent = nullptr);
 
- public slots:
   void Button1Click();
   void Edit1KeyUp(const QKeyEvent& event);
   void Button2Click();

@@ -6,6 +6,7 @@
 
 #define IDI_QUILLMAR 1
 #define IDR_BANNER 10
+#define IDR_BANNER_2X 11
 
 #define IDD_FORM1 100
 #define IDD_TABSHEET1 101

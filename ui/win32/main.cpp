@@ -34,6 +34,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     MessageBoxW(nullptr, L"无法创建主窗口。", L"Quillmar", MB_ICONERROR | MB_OK);
     return 1;
   }
-  ShowWindow(form.hwnd(), show);
+  form.show(show);
   return form.run();
 }

@@ -2,24 +2,21 @@
 
 #include <commctrl.h>
 #include <shellapi.h>
+#include <windowsx.h>
 
-#include <span>
 #include <string>
 #include <vector>
 
-#include "banner.h"
 #include "catalogue.h"
+#include "dpi.h"
 #include "form1_ids.h"
 #include "lookup.h"
 #include "joined_lines.h"
 #include "update_address.h"
-#include "wide_text.h"
+#include "windows_text.h"
 
 namespace quillmar::win32 {
 namespace {
-
-constexpr int kClientWidth = 466;
-constexpr int kClientHeight = 325;
 
 TForm1* formOf(HWND dialog) { return reinterpret_cast<TForm1*>(GetWindowLongPtrW(dialog, DWLP_USER)); }
 
@@ -27,34 +24,6 @@ std::wstring windowText(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
   text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return text;
-}
-
-std::span<const unsigned char> resourceBytes(HINSTANCE instance, int id) {
-  const HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(id), RT_RCDATA);
-  const HGLOBAL loaded = found != nullptr ? LoadResource(instance, found) : nullptr;
-  if (loaded == nullptr) return {};
-  return {static_cast<const unsigned char*>(LockResource(loaded)), SizeofResource(instance, found)};
-}
-
-// A top-down 24-bit DIB: rows padded to four bytes, pixels stored B, G, R.
-Bitmap toBitmap(const BannerPixels& pixels) {
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), kBannerWidth, -kBannerHeight, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  Bitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!bitmap) return bitmap;
-  const std::size_t stride = (kBannerWidth * 3 + 3) & ~std::size_t{3};
-  for (std::size_t y = 0; y < kBannerHeight; ++y) {
-    const unsigned char* from = pixels.rgb.data() + y * kBannerWidth * 3;
-    unsigned char* to = static_cast<unsigned char*>(bits) + y * stride;
-    for (std::size_t x = 0; x < kBannerWidth * 3; x += 3) {
-      to[x] = from[x + 2];
-      to[x + 1] = from[x + 1];
-      to[x + 2] = from[x];
-    }
-  }
-  GdiFlush();
-  return bitmap;
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -70,27 +39,6 @@ std::vector<std::string> linesOf(const std::string& text) {
 bool isButton(int id) { return id == IDC_BUTTON1 || id == IDC_BUTTON2 || id == IDC_BUTTON3; }
 
 bool modifierHeld() { return GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0; }
-
-// Dialog units follow the font's metrics. Where "宋体" is missing and a face
-// with other metrics stands in, the controls are placed as "宋体" would place
-// them: 6 × 12 pixels a base unit at 96 DPI, scaled with the screen's.
-void layOutForWindowFont(HWND dialog) {
-  RECT actual{0, 0, 4, 8};
-  MapDialogRect(dialog, &actual);
-  const int dpi = static_cast<int>(GetDpiForWindow(dialog));
-  const int wantX = MulDiv(6, dpi, 96);
-  const int wantY = MulDiv(12, dpi, 96);
-  if (actual.right == wantX && actual.bottom == wantY) return;
-  for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-    RECT box;
-    GetWindowRect(child, &box);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&box), 2);
-    const int left = MulDiv(box.left, wantX, actual.right);
-    const int top = MulDiv(box.top, wantY, actual.bottom);
-    SetWindowPos(child, nullptr, left, top, MulDiv(box.right, wantX, actual.right) - left,
-                 MulDiv(box.bottom, wantY, actual.bottom) - top, SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-}
 
 }  // namespace
 
@@ -108,10 +56,19 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
   CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_FORM1), nullptr, formProc, reinterpret_cast<LPARAM>(this));
 }
 
+void TForm1::show(int command) {
+  const bool maximised = command == SW_MAXIMIZE || command == SW_SHOWMAXIMIZED;
+  ShowWindow(hwnd_, maximised ? SW_SHOWNORMAL : command);
+  // The first show of a process may take a shortcut's "maximised" over the command given.
+  if (IsZoomed(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+}
+
 int TForm1::run() {
   MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (isSwallowed(message) || IsDialogMessageW(hwnd_, &message)) continue;
+  BOOL got;
+  while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
+    if (got == -1) return 1;  // only for a bad window handle, which this loop never passes
+    if (isSwallowed(message) || switchesPage(message) || IsDialogMessageW(hwnd_, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
@@ -127,8 +84,11 @@ INT_PTR CALLBACK TForm1::formProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
   if (form == nullptr) return FALSE;
   switch (message) {
     case WM_COMMAND: form->onCommand(LOWORD(wParam), HIWORD(wParam)); return TRUE;
-    case WM_NOTIFY: form->onNotify(*reinterpret_cast<const NMHDR*>(lParam)); return TRUE;
+    case WM_NOTIFY: return SetDlgMsgResult(hwnd, message, form->onNotify(*reinterpret_cast<const NMHDR*>(lParam)));
     case WM_CTLCOLORSTATIC: return form->onCtlColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_DPICHANGED:
+      form->onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return TRUE;
     case WM_CLOSE: DestroyWindow(hwnd); return TRUE;
     case WM_DESTROY: PostQuitMessage(0); return TRUE;
     default: return FALSE;
@@ -160,19 +120,13 @@ LRESULT CALLBACK TForm1::edit1Proc(HWND hwnd, UINT message, WPARAM wParam, LPARA
 
 BOOL TForm1::onInitDialog(HWND hwnd) {
   hwnd_ = hwnd;
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof(metrics);
-  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
-    statusFont_.reset(CreateFontIndirectW(&metrics.lfStatusFont));
-    SendDlgItemMessageW(hwnd_, IDC_STATUSBAR1, WM_SETFONT, reinterpret_cast<WPARAM>(statusFont_.get()), FALSE);
-  }
-  layOutForWindowFont(hwnd_);
-  loadBanner();
   createPages();
+  const UINT dpi = dpiOf(hwnd_);
+  layOut(dpi);
+  centreOnDesktop(dpi);
   SetDlgItemTextW(pages_[0], IDC_MEMO_DATA, toWide(joinedLines(builtinCatalogue(), "\r\n")).c_str());
   SetWindowSubclass(control(IDC_EDIT1), edit1Proc, 0, reinterpret_cast<DWORD_PTR>(this));
   nameForScreenReaders();
-  placeWindow();
   SetFocus(control(IDC_PAGECONTROL1));
   return FALSE;  // the focus is set
 }
@@ -187,10 +141,11 @@ void TForm1::onCommand(int id, int code) {
   }
 }
 
-void TForm1::onNotify(const NMHDR& header) {
+LRESULT TForm1::onNotify(const NMHDR& header) {
   if (header.idFrom == IDC_PAGECONTROL1 && header.code == TCN_SELCHANGE) {
     showPage(TabCtrl_GetCurSel(header.hwndFrom));
   }
+  return 0;
 }
 
 // The version and its label sit on the banner: they paint over its own pixels.
@@ -243,64 +198,10 @@ void TForm1::nameForScreenReaders() {
   }
 }
 
-void TForm1::loadBanner() {
-  const auto pixels = decodeBanner(resourceBytes(instance_, IDR_BANNER));
-  if (!pixels) return;
-  banner_ = toBitmap(*pixels);
-  if (!banner_) return;
-  bannerBrush_.reset(CreatePatternBrush(banner_.get()));
-  SendDlgItemMessageW(hwnd_, IDC_IMAGE1, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(banner_.get()));
-  // Under the version label and box, which draw on top of it.
-  SetWindowPos(control(IDC_IMAGE1), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
-// Each page is a child dialog over the tab control's display area, right
-// after the tab control in keyboard order; its caption is the tab's.
-void TForm1::createPages() {
-  const HWND tabs = control(IDC_PAGECONTROL1);
-  for (int index = 0; index < static_cast<int>(pages_.size()); ++index) {
-    const HWND page = CreateDialogParamW(instance_, MAKEINTRESOURCEW(IDD_TABSHEET1 + index), hwnd_, pageProc,
-                                         reinterpret_cast<LPARAM>(this));
-    layOutForWindowFont(page);
-    pages_[static_cast<std::size_t>(index)] = page;
-    std::wstring caption(64, L'\0');
-    caption.resize(static_cast<std::size_t>(LoadStringW(instance_, IDD_TABSHEET1 + index, caption.data(), 64)));
-    TCITEMW item{};
-    item.mask = TCIF_TEXT;
-    item.pszText = caption.data();
-    SendMessageW(tabs, TCM_INSERTITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
-  }
-  // The display area is known once the tabs are in.
-  RECT area;
-  GetWindowRect(tabs, &area);
-  MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&area), 2);
-  TabCtrl_AdjustRect(tabs, FALSE, &area);
-  HWND previous = tabs;
-  for (const HWND page : pages_) {
-    SetWindowPos(page, previous, area.left, area.top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-    previous = page;
-  }
-  showPage(0);
-}
-
 void TForm1::showPage(int index) {
   for (std::size_t i = 0; i < pages_.size(); ++i) {
     ShowWindow(pages_[i], static_cast<int>(i) == index ? SW_SHOW : SW_HIDE);
   }
-}
-
-// The client area is 466 × 325 at 96 DPI, scaled with the screen's; the
-// window sits at the centre of the whole desktop.
-void TForm1::placeWindow() {
-  const UINT dpi = GetDpiForWindow(hwnd_);
-  RECT frame{0, 0, MulDiv(kClientWidth, static_cast<int>(dpi), 96), MulDiv(kClientHeight, static_cast<int>(dpi), 96)};
-  AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
-                           static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)), dpi);
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN) + (GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2;
-  const int top = GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2;
-  SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm1::showLookup() {
@@ -316,6 +217,21 @@ bool TForm1::isSwallowed(const MSG& message) const {
   if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN || !isButton(GetDlgCtrlID(message.hwnd))) return false;
   const bool repeated = (message.lParam & (LPARAM{1} << 30)) != 0;
   return repeated || modifierHeld();
+}
+
+// Ctrl+Tab and Ctrl+PgDn go to the next page, Ctrl+Shift+Tab and Ctrl+PgUp
+// to the one before, from anywhere in the window; the tab control then has the focus.
+bool TForm1::switchesPage(const MSG& message) {
+  if (message.message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0) return false;
+  const bool back = message.wParam == VK_PRIOR || (message.wParam == VK_TAB && GetKeyState(VK_SHIFT) < 0);
+  if (!back && message.wParam != VK_NEXT && message.wParam != VK_TAB) return false;
+  const HWND tabs = control(IDC_PAGECONTROL1);
+  const int count = static_cast<int>(pages_.size());
+  const int page = (TabCtrl_GetCurSel(tabs) + (back ? count - 1 : 1)) % count;
+  TabCtrl_SetCurSel(tabs, page);
+  showPage(page);
+  SetFocus(tabs);
+  return true;
 }
 
 HWND TForm1::control(int id) const {

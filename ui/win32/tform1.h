@@ -10,7 +10,8 @@
 namespace quillmar::win32 {
 
 // The main window: banner with version, query and About pages, update and
-// exit. Layout and captions come from the dialog resources.
+// exit. Layout and captions come from the dialog resources, places and sizes
+// from the layout table, scaled to the window's DPI.
 class TForm1 {
  public:
   explicit TForm1(HINSTANCE instance);
@@ -19,6 +20,8 @@ class TForm1 {
 
   // Null when the window could not be created.
   HWND hwnd() const { return hwnd_; }
+  // Shows the window as a start-up's show command asks, though never maximised.
+  void show(int command);
   // Runs the message loop until the window is closed; returns the exit code.
   int run();
 
@@ -29,8 +32,9 @@ class TForm1 {
 
   BOOL onInitDialog(HWND hwnd);
   void onCommand(int id, int code);
-  void onNotify(const NMHDR& header);
+  LRESULT onNotify(const NMHDR& header);
   INT_PTR onCtlColorStatic(HDC dc, HWND control);
+  void onDpiChanged(UINT dpi, const RECT& suggested);
 
   void Button1Click();
   void Edit1KeyUp(WPARAM key);
@@ -38,12 +42,16 @@ class TForm1 {
   void Button3Click();
 
   void nameForScreenReaders();
-  void loadBanner();
   void createPages();
+  void layOut(UINT dpi);
+  void setFonts(UINT dpi);
+  void placeControls(UINT dpi);
+  void loadBanner(UINT dpi);
+  void centreOnDesktop(UINT dpi);
   void showPage(int index);
-  void placeWindow();
   void showLookup();
   bool isSwallowed(const MSG& message) const;
+  bool switchesPage(const MSG& message);
   HWND control(int id) const;
 
   HINSTANCE instance_;
@@ -51,6 +59,7 @@ class TForm1 {
   std::array<HWND, 2> pages_{};
   Bitmap banner_;
   Brush bannerBrush_;
+  Font windowFont_;
   Font statusFont_;
   ComObject<IAccPropServices> accessibility_;
 };

@@ -1,0 +1,30 @@
+# The Windows packages, made from both Windows builds: a portable zip for each
+# processor and one installer that puts the matching program in place.
+find_program(MAKENSIS makensis REQUIRED)
+set(packages ${windows_root}/packages)
+set(QUILLMAR_WINDOWS_INSTALLER ${packages}/quillmar-${QUILLMAR_VERSION}-windows-setup.exe)
+set(outputs ${QUILLMAR_WINDOWS_INSTALLER})
+set(commands)
+foreach(arch IN LISTS QUILLMAR_WINDOWS_ARCHES)
+  set(name quillmar-${QUILLMAR_VERSION}-windows-${arch})
+  list(APPEND outputs ${packages}/${name}.zip)
+  list(APPEND commands
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${packages}/${name}
+    COMMAND ${CMAKE_COMMAND} --install ${QUILLMAR_WINDOWS_BUILD_${arch}} --prefix ${packages}/${name}
+    COMMAND ${CMAKE_COMMAND} -E tar cf ${name}.zip --format=zip ${name})
+endforeach()
+
+set(nsis_script ${PROJECT_SOURCE_DIR}/packaging/windows/quillmar.nsi)
+add_custom_command(OUTPUT ${outputs}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${packages}
+  ${commands}
+  COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8
+    -DVERSION=${QUILLMAR_VERSION} -DHOST=${QUILLMAR_HOST}
+    -DX64=${packages}/quillmar-${QUILLMAR_VERSION}-windows-x64 -DX86=${packages}/quillmar-${QUILLMAR_VERSION}-windows-x86
+    -DICON=${PROJECT_SOURCE_DIR}/resources/icons/quillmar.ico -DLICENSE=${PROJECT_SOURCE_DIR}/packaging/copyright
+    -DOUTFILE=${QUILLMAR_WINDOWS_INSTALLER} ${nsis_script}
+  WORKING_DIRECTORY ${packages}
+  DEPENDS ${windows_programs} ${nsis_script} ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in
+  COMMENT "Packing the Windows installer and zips"
+  VERBATIM)
+add_custom_target(windows_packages ALL DEPENDS ${outputs})

@@ -1,0 +1,182 @@
+#!/usr/bin/env python3
+"""Makes the Windows window's dialog templates and its pixel layout from the
+Designer form, so that every caption and place is written once.
+
+Usage: dialog_from_ui.py FORM.ui DIALOG.rc LAYOUT.h
+
+DIALOG.rc holds the window and its two pages as dialog templates, with the
+tab captions and screen-reader names in a string table. LAYOUT.h holds every
+control's place and size in pixels at 96 DPI, which the window scales exactly
+to the screen's DPI; the template's dialog units only place the controls until
+then, and so are rounded freely.
+"""
+import sys
+import xml.etree.ElementTree as ET
+
+# A dialog unit of the 9-point "宋体" window font is 1.5 pixels each way at 96 DPI.
+PIXELS_PER_UNIT = 1.5
+
+
+def prop(widget, name, kind):
+    node = widget.find(f"property[@name='{name}']/{kind}")
+    return None if node is None else (node.text or "")
+
+
+def geometry(widget):
+    rect = widget.find("property[@name='geometry']/rect")
+    return tuple(int(rect.find(k).text) for k in ("x", "y", "width", "height"))
+
+
+def ident(widget):
+    return "IDC_" + widget.get("name").upper()
+
+
+def quoted(text):
+    return '"' + text.replace('"', '""') + '"'
+
+
+def units(box):
+    return ", ".join(str(round(v / PIXELS_PER_UNIT)) for v in box)
+
+
+def control(widget):
+    """The template line of one control: caption, class and styles."""
+    kind = widget.get("class")
+    text = prop(widget, "text", "string") or ""
+    styles = []
+    if kind == "QLabel" and text:
+        window_class = '"Static"'
+        styles.append("SS_LEFT")
+    elif kind == "QLabel":
+        window_class = '"Static"'
+        styles += ["SS_BITMAP", "WS_CLIPSIBLINGS"]
+    elif kind == "QPushButton":
+        window_class = '"Button"'
+        styles += ["BS_PUSHBUTTON", "WS_TABSTOP"]
+    elif kind == "QGroupBox":
+        window_class = '"Button"'
+        styles.append("BS_GROUPBOX")
+        text = prop(widget, "title", "string") or ""
+    elif kind == "QTabWidget":
+        window_class = "WC_TABCONTROLA"
+        styles.append("WS_TABSTOP")
+    elif kind == "QStatusBar":
+        window_class = "STATUSCLASSNAMEA"
+        styles += ["CCS_NOPARENTALIGN", "CCS_NORESIZE", "CCS_NODIVIDER"]
+        text = prop(widget.find("widget"), "text", "string")
+    elif kind in ("QLineEdit", "QPlainTextEdit"):
+        window_class = '"Edit"'
+        if prop(widget, "frame", "bool") != "false":
+            styles.append("WS_BORDER")
+        if prop(widget, "readOnly", "bool") == "true":
+            styles.append("ES_READONLY")
+        if kind == "QLineEdit" or prop(widget, "lineWrapMode", "enum").endswith("NoWrap"):
+            styles.append("ES_AUTOHSCROLL")
+        if kind == "QPlainTextEdit":
+            styles += ["ES_MULTILINE", "ES_AUTOVSCROLL"]
+            if prop(widget, "verticalScrollBarPolicy", "enum").endswith("AlwaysOn"):
+                styles.append("WS_VSCROLL")
+            if prop(widget, "horizontalScrollBarPolicy", "enum").endswith("AlwaysOn"):
+                styles.append("WS_HSCROLL")
+        if prop(widget, "visible", "bool") == "false":
+            styles.append("NOT WS_VISIBLE")
+        elif kind == "QPlainTextEdit":
+            styles.append("ES_WANTRETURN")  # Enter starts a new line
+        if prop(widget, "focusPolicy", "enum") != "Qt::NoFocus":
+            styles.append("WS_TABSTOP")
+    else:
+        raise SystemExit(f"dialog_from_ui: no Windows control for {kind} {widget.get('name')}")
+    return (f"  CONTROL {quoted(text)}, {ident(widget)}, {window_class}, "
+            f"{' | '.join(styles)}, {units(geometry(widget))}")
+
+
+def in_creation_order(widgets):
+    """The widgets as the dialog creates them: a label that names a control
+    (its buddy) right before that control, where screen readers look for it."""
+    labels = {w.find("property[@name='buddy']/cstring").text: w for w in widgets
+              if w.find("property[@name='buddy']") is not None}
+    ordered = []
+    for widget in widgets:
+        if widget in labels.values():
+            continue
+        if widget.get("name") in labels:
+            ordered.append(labels[widget.get("name")])
+        ordered.append(widget)
+    return ordered
+
+
+def page_box(tabs, page_size):
+    """Where a page sits in the window: at the foot of the tab control, inset
+    on the sides and below by the same border."""
+    x, y, width, height = geometry(tabs)
+    border = (width - page_size[0]) // 2
+    return (x + border, y + height - border - page_size[1], *page_size)
+
+
+def main(form_path, dialog_path, layout_path):
+    form = ET.parse(form_path).getroot().find("widget")
+    named = {w.find("property[@name='buddy']/cstring").text for w in form.iter("widget")
+             if w.find("property[@name='buddy']") is not None}
+    dialogs, strings, places, pages = [], [], [], []
+
+    def template(ident_, box, style, caption, children):
+        head = [f"{ident_} DIALOGEX 0, 0, {units(box[2:])}", f"STYLE DS_SETFONT | {style}"]
+        if caption is not None:
+            head += ["EXSTYLE WS_EX_APPWINDOW | WS_EX_CONTROLPARENT", f"CAPTION {quoted(caption)}",
+                     "CLASS FORM1_CLASS"]
+        else:
+            head.append("EXSTYLE WS_EX_CONTROLPARENT")
+        dialogs.append("\n".join(head + ['FONT 9, "宋体", 400, 0, 134', "BEGIN", *children, "END", ""]))
+
+    def add(widget, parent, lines):
+        name = prop(widget, "accessibleName", "string")
+        if name and widget.get("name") not in named:
+            strings.append(f"  {ident(widget)} {quoted(name)}")
+        autosized = widget.get("class") == "QLabel" and bool(prop(widget, "text", "string"))
+        places.append(f"    {{{ident(widget)}, {parent}, {{{', '.join(map(str, geometry(widget)))}}}, "
+                      f"{'true' if autosized else 'false'}}},")
+        lines.append(control(widget))
+
+    top = []
+    for widget in in_creation_order(form.findall("widget")):
+        add(widget, 0, top)
+        if widget.get("class") != "QTabWidget":
+            continue
+        for number, page in enumerate(widget.findall("widget"), start=1):
+            children = []
+            contents = page.findall("widget")
+            size = geometry(contents[0])[2:]
+            pages.append(f"    {{{', '.join(map(str, page_box(widget, size)))}}},")
+            for child in contents:
+                add(child, number, children)
+                for grandchild in in_creation_order(child.findall("widget")):
+                    add(grandchild, number, children)
+            strings.append(f"  IDD_TABSHEET{number} {quoted(page.find('attribute/string').text)}")
+            template(f"IDD_TABSHEET{number}", (0, 0, *size), "DS_CONTROL | WS_CHILD", None, children)
+    template("IDD_FORM1", geometry(form),
+             "DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX",
+             prop(form, "windowTitle", "string"), top)
+    dialogs.insert(0, dialogs.pop())  # the window first, then its pages
+
+    with open(dialog_path, "w", encoding="utf-8") as out:
+        out.write("// Made from the Designer form by dialog_from_ui.py.\n")
+        out.write("\n".join(dialogs))
+        out.write("\nSTRINGTABLE\nBEGIN\n" + "\n".join(strings) + "\nEND\n")
+    client = geometry(form)[2:]
+    with open(layout_path, "w", encoding="utf-8") as out:
+        out.write("// Made from the Designer form by dialog_from_ui.py.\n#pragma once\n\n"
+                  '#include "form1_ids.h"\n#include "layout.h"\n\n'
+                  "namespace quillmar::win32 {\n\n"
+                  f"inline constexpr Size kClientSize{{{client[0]}, {client[1]}}};\n\n"
+                  "// The pages' places in the window.\n"
+                  f"inline constexpr Box kPageBoxes[] = {{\n{chr(10).join(pages)}\n}};\n\n"
+                  "// Every control: its parent (0 the window, else the page's number),\n"
+                  "// its box inside that parent, and whether it sizes itself to its caption.\n"
+                  f"inline constexpr Placement kPlacements[] = {{\n{chr(10).join(places)}\n}};\n\n"
+                  "}  // namespace quillmar::win32\n")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 4:
+        raise SystemExit(__doc__)
+    main(*sys.argv[1:])

@@ -1,0 +1,51 @@
+#include "dpi.h"
+
+namespace quillmar::win32 {
+namespace {
+
+// Windows 10 1607 added per-window DPI; older systems have one DPI for all.
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+
+struct Windows10Calls {
+  GetDpiForWindowFn getDpiForWindow = nullptr;
+  AdjustWindowRectExForDpiFn adjustWindowRectExForDpi = nullptr;
+};
+
+template <typename Fn>
+Fn lookUp(HMODULE module, const char* name) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+const Windows10Calls& windows10() {
+  static const Windows10Calls calls = [] {
+    const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    return Windows10Calls{lookUp<GetDpiForWindowFn>(user32, "GetDpiForWindow"),
+                          lookUp<AdjustWindowRectExForDpiFn>(user32, "AdjustWindowRectExForDpi")};
+  }();
+  return calls;
+}
+
+}  // namespace
+
+UINT dpiOf(HWND window) {
+  if (windows10().getDpiForWindow != nullptr) return windows10().getDpiForWindow(window);
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+RECT frameFor(HWND window, SIZE client, UINT dpi) {
+  RECT frame{0, 0, client.cx, client.cy};
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+  const auto extended = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
+  if (windows10().adjustWindowRectExForDpi != nullptr) {
+    windows10().adjustWindowRectExForDpi(&frame, style, FALSE, extended, dpi);
+  } else {
+    AdjustWindowRectEx(&frame, style, FALSE, extended);
+  }
+  return frame;
+}
+
+}  // namespace quillmar::win32

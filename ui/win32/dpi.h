@@ -1,0 +1,14 @@
+#pragma once
+
+#include <windows.h>
+
+namespace quillmar::win32 {
+
+// The DPI a window is drawn at: its monitor's on Windows 10 1607 and later,
+// the system's before.
+UINT dpiOf(HWND window);
+
+// The frame around a client area of the given size, for the window's style at that DPI.
+RECT frameFor(HWND window, SIZE client, UINT dpi);
+
+}  // namespace quillmar::win32

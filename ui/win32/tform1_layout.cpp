@@ -1,0 +1,184 @@
+// Everything in the window that depends on the DPI, computed from it in one
+// place for the first show and for every move to a monitor of another DPI.
+#include "tform1.h"
+
+#include <commctrl.h>
+
+#include <span>
+#include <string>
+
+#include "banner.h"
+#include "dpi.h"
+#include "form1_layout.h"
+
+namespace quillmar::win32 {
+namespace {
+
+std::span<const unsigned char> resourceBytes(HINSTANCE instance, int id) {
+  const HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(id), RT_RCDATA);
+  const HGLOBAL loaded = found != nullptr ? LoadResource(instance, found) : nullptr;
+  if (loaded == nullptr) return {};
+  return {static_cast<const unsigned char*>(LockResource(loaded)), SizeofResource(instance, found)};
+}
+
+// A top-down 24-bit DIB: rows padded to four bytes, pixels stored B, G, R.
+Bitmap toBitmap(const BannerPixels& pixels) {
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), pixels.width, -pixels.height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  Bitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!bitmap) return bitmap;
+  const auto width = static_cast<std::size_t>(pixels.width);
+  const std::size_t stride = (width * 3 + 3) & ~std::size_t{3};
+  for (std::size_t y = 0; y < static_cast<std::size_t>(pixels.height); ++y) {
+    const unsigned char* from = pixels.rgb.data() + y * width * 3;
+    unsigned char* to = static_cast<unsigned char*>(bits) + y * stride;
+    for (std::size_t x = 0; x < width * 3; x += 3) {
+      to[x] = from[x + 2];
+      to[x + 1] = from[x + 1];
+      to[x + 2] = from[x];
+    }
+  }
+  GdiFlush();
+  return bitmap;
+}
+
+// The system's status-bar font, at the given DPI rather than the system's.
+Font statusBarFont(UINT dpi) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof(metrics);
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) return Font{};
+  const HDC screen = GetDC(nullptr);
+  const int systemDpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  metrics.lfStatusFont.lfHeight = MulDiv(metrics.lfStatusFont.lfHeight, static_cast<int>(dpi), systemDpi);
+  return Font(CreateFontIndirectW(&metrics.lfStatusFont));
+}
+
+std::wstring textOf(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+// How wide a label's caption is in the label's own font.
+int captionWidth(HWND label) {
+  const std::wstring caption = textOf(label);
+  const HDC dc = GetDC(label);
+  const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+  SelectObject(dc, previous);
+  ReleaseDC(label, dc);
+  return extent.cx;
+}
+
+const Placement& placementOf(int id) {
+  for (const Placement& placement : kPlacements) {
+    if (placement.id == id) return placement;
+  }
+  return kPlacements[0];
+}
+
+}  // namespace
+
+// Each page is a child dialog over the tab control's display area, right
+// after the tab control in keyboard order; its caption is the tab's.
+void TForm1::createPages() {
+  const HWND tabs = control(IDC_PAGECONTROL1);
+  HWND previous = tabs;
+  for (int index = 0; index < static_cast<int>(pages_.size()); ++index) {
+    const HWND page = CreateDialogParamW(instance_, MAKEINTRESOURCEW(IDD_TABSHEET1 + index), hwnd_, pageProc,
+                                         reinterpret_cast<LPARAM>(this));
+    pages_[static_cast<std::size_t>(index)] = page;
+    SetWindowLongPtrW(page, GWLP_ID, IDD_TABSHEET1 + index);
+    SetWindowPos(page, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    previous = page;
+    std::wstring caption(64, L'\0');
+    caption.resize(static_cast<std::size_t>(LoadStringW(instance_, IDD_TABSHEET1 + index, caption.data(), 64)));
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = caption.data();
+    SendMessageW(tabs, TCM_INSERTITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+  }
+  showPage(0);
+}
+
+void TForm1::layOut(UINT dpi) {
+  setFonts(dpi);
+  placeControls(dpi);
+  loadBanner(dpi);
+}
+
+// "宋体" at 12 pixels a line at 96 DPI, and the status bar in the system's font.
+// Where "宋体" is missing the system's stand-in draws it; the places below do not
+// depend on the face.
+void TForm1::setFonts(UINT dpi) {
+  Font windowFont(CreateFontW(-scaled(12, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
+                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"宋体"));
+  Font statusFont = statusBarFont(dpi);
+  for (const Placement& placement : kPlacements) {
+    const HFONT font = placement.id == IDC_STATUSBAR1 ? statusFont.get() : windowFont.get();
+    if (font != nullptr) SendMessageW(control(placement.id), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  }
+  // The controls hold the new fonts now, so the old ones can go.
+  windowFont_ = std::move(windowFont);
+  statusFont_ = std::move(statusFont);
+}
+
+// Every control at its place times dpi / 96, the pages included; labels as
+// wide as their captions in whatever face draws them.
+void TForm1::placeControls(UINT dpi) {
+  // The tabs end where the pages begin, whatever the font's height; the
+  // selected tab stands out 3 pixels above the others.
+  const int stripHeight = scaled(kPageBoxes[0], dpi).top - scaled(placementOf(IDC_PAGECONTROL1).box, dpi).top;
+  SendMessageW(control(IDC_PAGECONTROL1), TCM_SETITEMSIZE, 0, MAKELPARAM(0, stripHeight - scaled(3, dpi)));
+  for (std::size_t i = 0; i < pages_.size(); ++i) {
+    const RECT box = scaled(kPageBoxes[i], dpi);
+    SetWindowPos(pages_[i], nullptr, box.left, box.top, box.right - box.left, box.bottom - box.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  for (const Placement& placement : kPlacements) {
+    const HWND window = control(placement.id);
+    const RECT box = scaled(placement.box, dpi);
+    const int width = placement.sizesToCaption ? captionWidth(window) : box.right - box.left;
+    SetWindowPos(window, nullptr, box.left, box.top, width, box.bottom - box.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+// The banner fills its strip, drawn from the artwork that needs no enlarging
+// and shrunk smoothly to the strip's size.
+void TForm1::loadBanner(UINT dpi) {
+  const int width = scaled(kBannerWidth, dpi);
+  const int height = scaled(kBannerHeight, dpi);
+  const int artworkScale = bannerArtworkScale(width);
+  const int resource = artworkScale == 1 ? IDR_BANNER : IDR_BANNER_2X;
+  const auto artwork = decodeBanner(resourceBytes(instance_, resource), artworkScale);
+  Bitmap banner = artwork ? toBitmap(resampled(*artwork, width, height)) : Bitmap{};
+  if (banner) bannerBrush_.reset(CreatePatternBrush(banner.get()));
+  SendDlgItemMessageW(hwnd_, IDC_IMAGE1, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(banner.get()));
+  banner_ = std::move(banner);
+  // Under the version label and box, which draw on top of it.
+  SetWindowPos(control(IDC_IMAGE1), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// At the centre of the whole desktop, all monitors together.
+void TForm1::centreOnDesktop(UINT dpi) {
+  const RECT frame = frameFor(hwnd_, {scaled(kClientSize.width, dpi), scaled(kClientSize.height, dpi)}, dpi);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN) + (GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2;
+  const int top = GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2;
+  SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Moved to a monitor of another DPI: the place Windows suggests, laid out anew.
+void TForm1::onDpiChanged(UINT dpi, const RECT& suggested) {
+  layOut(dpi);
+  const RECT frame = frameFor(hwnd_, {scaled(kClientSize.width, dpi), scaled(kClientSize.height, dpi)}, dpi);
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+}  // namespace quillmar::win32
