@@ -281,6 +281,7 @@ struct Placed {
   int id;
   int x, y, width, height;
   bool label = false;
+  int names = 0;  // the control a label names
 };
 
 const std::vector<Placed> kLayout = {
@@ -291,7 +292,7 @@ const std::vector<Placed> kLayout = {
     {IDD_TABSHEET1, 4, 96, 458, 165},
     {IDD_TABSHEET2, 4, 96, 458, 165},
     {IDC_GROUPBOX1, 0, 0, 458, 165},
-    {IDC_LABEL1, 16, 16, 138, 12, true},
+    {IDC_LABEL1, 16, 16, 138, 12, true, IDC_EDIT1},
     {IDC_MEMO_DATA, 312, 48, 185, 89},
     {IDC_EDIT1, 160, 12, 201, 20},
     {IDC_BUTTON1, 368, 10, 75, 22},
@@ -328,7 +329,14 @@ void expectLaidOut(const std::map<int, Box>& found, int dpi) {
     SCOPED_TRACE(testing::Message() << "control " << p.id << " at " << dpi << " DPI");
     ASSERT_TRUE(found.contains(p.id));
     const Box& b = found.at(p.id);
-    EXPECT_NEAR(b.x, scaled(p.x, dpi), 2);
+    if (p.names == 0) {
+      EXPECT_NEAR(b.x, scaled(p.x, dpi), 2);
+    } else {
+      // A caption wider than its place moves left, to end before what it names.
+      EXPECT_LE(b.x, scaled(p.x, dpi) + 2);
+      EXPECT_GE(b.x, scaled(p.x, dpi) - scaled(8, dpi));
+      EXPECT_LE(b.x + b.width, found.at(p.names).x) << "runs into the control it names";
+    }
     EXPECT_NEAR(b.y, scaled(p.y, dpi), 2);
     EXPECT_NEAR(b.height, scaled(p.height, dpi), 2);
     if (!p.label) {

@@ -133,8 +133,9 @@ def main(form_path, dialog_path, layout_path):
         if name and widget.get("name") not in named:
             strings.append(f"  {ident(widget)} {quoted(name)}")
         autosized = widget.get("class") == "QLabel" and bool(prop(widget, "text", "string"))
+        buddy = widget.find("property[@name='buddy']/cstring")
         places.append(f"    {{{ident(widget)}, {parent}, {{{', '.join(map(str, geometry(widget)))}}}, "
-                      f"{'true' if autosized else 'false'}}},")
+                      f"{'true' if autosized else 'false'}, {'IDC_' + buddy.text.upper() if buddy is not None else 0}}},")
         lines.append(control(widget))
 
     top = []
@@ -170,8 +171,9 @@ def main(form_path, dialog_path, layout_path):
                   f"inline constexpr Size kClientSize{{{client[0]}, {client[1]}}};\n\n"
                   "// The pages' places in the window.\n"
                   f"inline constexpr Box kPageBoxes[] = {{\n{chr(10).join(pages)}\n}};\n\n"
-                  "// Every control: its parent (0 the window, else the page's number),\n"
-                  "// its box inside that parent, and whether it sizes itself to its caption.\n"
+                  "// Every control: its parent (0 the window, else the page's number), its\n"
+                  "// box inside that parent, whether it sizes itself to its caption, and the\n"
+                  "// control it names, if any.\n"
                   f"inline constexpr Placement kPlacements[] = {{\n{chr(10).join(places)}\n}};\n\n"
                   "}  // namespace quillmar::win32\n")
 

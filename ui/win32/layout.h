@@ -22,6 +22,7 @@ struct Placement {
   int parent;  // 0 the window, else the number of the page
   Box box;
   bool sizesToCaption;
+  int names;  // the control a label names, 0 for none
 };
 
 // x and y scaled exactly by dpi / 96, each edge rounded on its own, so that

@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <span>
 #include <string>
 
@@ -127,7 +128,9 @@ void TForm1::setFonts(UINT dpi) {
 }
 
 // Every control at its place times dpi / 96, the pages included; labels as
-// wide as their captions in whatever face draws them.
+// wide as their captions in whatever face draws them. A caption that has
+// grown wider than its place at some size moves left, to end before the
+// control it names rather than run into it.
 void TForm1::placeControls(UINT dpi) {
   // The tabs end where the pages begin, whatever the font's height; the
   // selected tab stands out 3 pixels above the others.
@@ -142,7 +145,11 @@ void TForm1::placeControls(UINT dpi) {
     const HWND window = control(placement.id);
     const RECT box = scaled(placement.box, dpi);
     const int width = placement.sizesToCaption ? captionWidth(window) : box.right - box.left;
-    SetWindowPos(window, nullptr, box.left, box.top, width, box.bottom - box.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    LONG left = box.left;
+    if (placement.names != 0) {
+      left = std::min<LONG>(left, scaled(placementOf(placement.names).box, dpi).left - scaled(2, dpi) - width);
+    }
+    SetWindowPos(window, nullptr, left, box.top, width, box.bottom - box.top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
 
