@@ -1,6 +1,7 @@
 // Reads the running Quillmar window from outside, as an assistive tool would,
 // so tests under wine can check what the user sees.
 //   window_probe client     client-area size, "WIDTHxHEIGHT"
+//   window_probe frame      the window's top left corner on the screen, "X Y"
 //   window_probe count      how many Quillmar windows exist
 //   window_probe focus      control ID of the keyboard focus
 //   window_probe text ID    the text of control ID
@@ -11,6 +12,8 @@
 //   window_probe page       the index of the tab in front
 //   window_probe boxes      a line a control: "ID X Y WIDTH HEIGHT PARENT_WIDTH PARENT_HEIGHT VISIBLE",
 //                           its place inside its parent's client area
+//   window_probe dpi DPI    tells the window it is now on a monitor of that DPI,
+//                           as Windows does when it is moved, suggesting its place
 //   window_probe centre ID  the screen point at the middle of control ID, "X Y"
 //   window_probe fits ID DPI  "1" when control ID is as wide as its caption in
 //                           12-pixel "宋体" at that DPI, else "0"
@@ -144,12 +147,23 @@ int wmain(int argc, wchar_t** argv) {
     GetClientRect(window, &client);
     return say(std::to_string(client.right) + "x" + std::to_string(client.bottom));
   }
+  if (command == L"frame") {
+    RECT frame;
+    GetWindowRect(window, &frame);
+    return say(std::to_string(frame.left) + " " + std::to_string(frame.top));
+  }
   if (command == L"minimize") {
     ShowWindow(window, SW_MINIMIZE);
     return 0;
   }
   if (command == L"iconic") return say(IsIconic(window) ? "1" : "0");
   if (command == L"zoomed") return say(IsZoomed(window) ? "1" : "0");
+  if (command == L"dpi" && argc > 2) {
+    const int dpi = _wtoi(argv[2]);
+    RECT suggested{100, 50, 100 + MulDiv(466, dpi, 96), 50 + MulDiv(325, dpi, 96)};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    return 0;
+  }
   if (command == L"page") {
     return say(std::to_string(SendMessageW(controlOf(window, IDC_PAGECONTROL1), TCM_GETCURSEL, 0, 0)));
   }

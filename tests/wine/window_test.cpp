@@ -378,6 +378,16 @@ TEST_F(WindowsWindowAtScale, EveryControlScalesWithTheDisplay) {
   }
 }
 
+// As when the window is dragged to a monitor of another DPI and back.
+TEST_F(WindowsWindow, LaysOutAgainOnAnotherMonitorsDpi) {
+  for (const int dpi : {144, 96}) {
+    probe({"dpi", std::to_string(dpi)});
+    const std::string client = std::to_string(scaled(466, dpi)) + "x" + std::to_string(scaled(325, dpi));
+    ASSERT_TRUE(waitUntil([&] { return probe({"client"}) == client; }, 5s)) << "not " << client << " at " << dpi;
+    expectLaidOut(boxes(probe({"boxes"})), dpi);
+  }
+}
+
 TEST_F(WineSession, AStandInFaceMovesNothingAndEveryButtonWorks) {
   prefix = QUILLMAR_STAND_IN_PREFIX;
   window_ = start();

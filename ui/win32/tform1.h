@@ -47,6 +47,7 @@ class TForm1 {
   void setFonts(UINT dpi);
   void placeControls(UINT dpi);
   void loadBanner(UINT dpi);
+  void placeWindow(POINT topLeft, UINT dpi);
   void centreOnDesktop(UINT dpi);
   void showPage(int index);
   void showLookup();

@@ -169,22 +169,36 @@ void TForm1::loadBanner(UINT dpi) {
   SetWindowPos(control(IDC_IMAGE1), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
+// The window at that place with its client area at its size for the DPI.
+// Where the frame drawn differs from the one computed for the DPI (a system
+// that scales no frames), the client area is measured and the size mended.
+void TForm1::placeWindow(POINT topLeft, UINT dpi) {
+  const SIZE client{scaled(kClientSize.width, dpi), scaled(kClientSize.height, dpi)};
+  const RECT frame = frameFor(hwnd_, client, dpi);
+  SIZE size{frame.right - frame.left, frame.bottom - frame.top};
+  SetWindowPos(hwnd_, nullptr, topLeft.x, topLeft.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT actual;
+  GetClientRect(hwnd_, &actual);
+  if (actual.right == client.cx && actual.bottom == client.cy) return;
+  size.cx += client.cx - actual.right;
+  size.cy += client.cy - actual.bottom;
+  SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // At the centre of the whole desktop, all monitors together.
 void TForm1::centreOnDesktop(UINT dpi) {
   const RECT frame = frameFor(hwnd_, {scaled(kClientSize.width, dpi), scaled(kClientSize.height, dpi)}, dpi);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
-  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN) + (GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2;
-  const int top = GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2;
-  SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  placeWindow({GetSystemMetrics(SM_XVIRTUALSCREEN) + (GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2,
+               GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2},
+              dpi);
 }
 
 // Moved to a monitor of another DPI: the place Windows suggests, laid out anew.
 void TForm1::onDpiChanged(UINT dpi, const RECT& suggested) {
   layOut(dpi);
-  const RECT frame = frameFor(hwnd_, {scaled(kClientSize.width, dpi), scaled(kClientSize.height, dpi)}, dpi);
-  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, frame.right - frame.left, frame.bottom - frame.top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  placeWindow({suggested.left, suggested.top}, dpi);
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
