@@ -29,11 +29,15 @@ void printLines(const auto& lines) {
   for (const std::string_view line : lines) std::cout << line << '\n';
 }
 
-// A full disk or a closed pipe must not pass for success.
+// A full disk or a closed output must not pass for success. The reason is the
+// one the failing write gave, read before anything else can change errno.
 int withOutputWritten(int code) {
+  errno = 0;
   std::cout.flush();
-  if (std::cout && std::fflush(stdout) == 0 && !std::ferror(stdout)) return code;
-  std::cerr << "quillmar-lookup: cannot write the output" << (errno != 0 ? std::string(": ") + std::strerror(errno) : "") << '\n';
+  int error = std::cout ? 0 : (errno != 0 ? errno : EIO);
+  if (error == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout))) error = errno != 0 ? errno : EIO;
+  if (error == 0) return code;
+  std::cerr << "quillmar-lookup: cannot write the output: " << std::strerror(error) << '\n';
   return kWriteError;
 }
 

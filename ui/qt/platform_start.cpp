@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "window_texts.h"
+
 namespace quillmar {
 namespace {
 
@@ -58,7 +60,7 @@ PlatformStart::~PlatformStart() {
 }
 
 void showStartupError(const QString& detail) {
-  QMessageBox box(QMessageBox::Critical, QStringLiteral("Quillmar"), QStringLiteral("Quillmar 无法启动。"), QMessageBox::Ok);
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Quillmar"), QString::fromUtf8(kCannotStartMessage.data(), static_cast<qsizetype>(kCannotStartMessage.size())), QMessageBox::Ok);
   box.setObjectName(QStringLiteral("StartupError"));
   box.setInformativeText(detail);
   box.exec();

@@ -20,6 +20,7 @@
 #include "lookup.h"
 #include "joined_lines.h"
 #include "update_address.h"
+#include "window_texts.h"
 
 namespace quillmar {
 namespace {

@@ -2,9 +2,14 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <string>
+
 #include "form1_ids.h"
 #include "instance_guard.h"
+#include "start_rule.h"
 #include "tform1.h"
+#include "window_texts.h"
+#include "windows_text.h"
 
 namespace {
 
@@ -16,13 +21,26 @@ void bringRunningCopyToFront() {
   SetForegroundWindow(running);
 }
 
+// For a user who started the program from a menu and sees no console.
+void showStartupError(const std::string& detail) {
+  const std::wstring text = quillmar::toWide(std::string(quillmar::kCannotStartMessage) + "\n\n" + detail);
+  MessageBoxW(nullptr, text.c_str(), L"Quillmar", MB_ICONERROR | MB_OK);
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
-  // Before anything else: a second copy ends at once, with exit code 0.
+  // Before anything else: a second copy ends at once.
   const quillmar::InstanceGuard guard;
-  if (guard.state() == quillmar::InstanceGuard::State::HeldElsewhere) bringRunningCopyToFront();
-  if (guard.state() != quillmar::InstanceGuard::State::Acquired) return 0;
+  switch (quillmar::startOutcome(guard.state())) {
+    case quillmar::StartOutcome::ShowWindow: break;
+    case quillmar::StartOutcome::LeaveToRunningCopy:
+      bringRunningCopyToFront();
+      return quillmar::kExitAfterRunningCopy;
+    case quillmar::StartOutcome::FailToStart:
+      showStartupError(guard.error());
+      return quillmar::kExitFailedToStart;
+  }
 
   // The screen-reader names and the shell's address handlers are COM objects.
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
@@ -31,8 +49,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
 
   quillmar::win32::TForm1 form(instance);
   if (form.hwnd() == nullptr) {
-    MessageBoxW(nullptr, L"无法创建主窗口。", L"Quillmar", MB_ICONERROR | MB_OK);
-    return 1;
+    showStartupError("无法创建主窗口。");
+    return quillmar::kExitFailedToStart;
   }
   form.show(show);
   return form.run();

@@ -13,6 +13,7 @@
 #include "lookup.h"
 #include "joined_lines.h"
 #include "update_address.h"
+#include "window_texts.h"
 #include "windows_text.h"
 
 namespace quillmar::win32 {
