@@ -43,15 +43,16 @@ int withOutputWritten(int code) {
 
 int lookUp(int argc, char** argv) {
   CLI::App app{"Explain a dial-up (PPPoE) error code in Simplified Chinese.", "quillmar-lookup"};
-  app.set_version_flag("--version", std::string(quillmar::build_info::kVersion));
+  app.set_version_flag("--version", "quillmar-lookup " + std::string(quillmar::build_info::kVersion));
   app.footer("Exit status: 0 when entries were found, 1 when none was, 2 for a usage error,\n"
              "3 when the output could not be written.");
-  std::vector<std::string> words;
+  std::string query;
   bool list = false;
   bool json = false;
-  app.add_option("query", words, "Error code or any text to look for; use -- before a query that starts with -");
+  app.add_option("query", query, "Error code or any text to look for, as one argument; quote it if it has spaces, "
+                                 "and use -- before one that starts with -");
   app.add_flag("--list", list, "Print the whole catalogue")->excludes("query");
-  app.add_flag("--json", json, R"(Print {"query": ..., "matches": [...]})")->excludes("--list");
+  app.add_flag("--json", json, R"(Print {"query": QUERY, "matches": [ENTRY, ENTRY]} as JSON; with --list, the catalogue as a JSON list)");
 
   auto args = quillmar::utf8Arguments(argc, argv);
   if (!args) return fail("an argument is not valid Unicode");
@@ -64,13 +65,15 @@ int lookUp(int argc, char** argv) {
     return fail(std::string(e.what()) + " (see --help)");
   }
 
+  if (list && json) {
+    std::cout << nlohmann::ordered_json(quillmar::builtinCatalogue()).dump() << '\n';
+    return kFound;
+  }
   if (list) {
     printLines(quillmar::builtinCatalogue());
     return kFound;
   }
-  if (words.empty()) return fail("no query given (see --help)");
-  if (words.size() > 1) return fail("give the query as one argument; quote it if it contains spaces");
-  const std::string& query = words.front();
+  if (app.count("query") == 0) return fail("no query given (see --help)");
   if (!quillmar::isValidUtf8(query)) return fail("the query is not valid UTF-8");
 
   const auto matches = quillmar::matchingEntries(query);

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CliCase{{""}, kNotFound, 1, false}, CliCase{{"--", "-691"}, kNotFound, 1, false},
                       CliCase{{"--", "错误 691"}, entryLine(24), 0, false},
                       CliCase{{"--list"}, allEntries(), 0, false},
-                      CliCase{{"--version"}, "1.0.20110513\n", 0, false},
+                      CliCase{{"--version"}, "quillmar-lookup 1.0.20110513\n", 0, false},
                       CliCase{{"--json", "999"}, "{\"query\":\"999\",\"matches\":[]}\n", 1, false},
                       CliCase{{}, "", 2, true}, CliCase{{"691", "612"}, "", 2, true},
                       CliCase{{"错误", "691"}, "", 2, true}, CliCase{{"--list", "691"}, "", 2, true},
@@ -120,12 +120,22 @@ TEST_F(LookupProgram, WriteFailuresAreReported) {
   }
 }
 
-TEST_F(LookupProgram, HelpNamesTheOptions) {
+TEST_F(LookupProgram, ListAsJsonIsTheCatalogue) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{"--list", "--json"}, {"--json", "--list"}}) {
+    const auto done = run(command(args), environment());
+    ASSERT_EQ(done.exitCode, 0);
+    std::vector<std::string> expected(quillmar::builtinCatalogue().begin(), quillmar::builtinCatalogue().end());
+    EXPECT_EQ(nlohmann::json::parse(done.out).get<std::vector<std::string>>(), expected);
+  }
+}
+
+TEST_F(LookupProgram, HelpShowsExactlyWhatIsAccepted) {
   const auto done = run(command({"--help"}), environment());
   EXPECT_EQ(done.exitCode, 0);
   for (const char* option : {"--list", "--json", "--version", "query"}) {
     EXPECT_NE(done.out.find(option), std::string::npos) << option;
   }
+  EXPECT_NE(done.out.find("[OPTIONS] [query]\n"), std::string::npos) << "one query is taken, not several:\n" << done.out;
 }
 
 }  // namespace
