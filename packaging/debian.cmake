@@ -1,11 +1,27 @@
 # Installation, desktop integration and the Debian package.
 find_program(SCDOC scdoc REQUIRED)
 
+# Built as Debian builds: every date in the package, the man pages' and the
+# files' times, is the changelog's (or SOURCE_DATE_EPOCH's, where it is set),
+# so two packagings of one tree are byte for byte the same.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(QUILLMAR_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
+else()
+  file(STRINGS changelog.in trailer REGEX "^ -- ")
+  string(REGEX REPLACE "^ -- .*>  " "" changelog_date "${trailer}")
+  execute_process(COMMAND date -u -d "${changelog_date}" +%s OUTPUT_VARIABLE QUILLMAR_SOURCE_DATE_EPOCH
+    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+endif()
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/cpack_project.cmake
+  CONTENT "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n  set(ENV{SOURCE_DATE_EPOCH} ${QUILLMAR_SOURCE_DATE_EPOCH})\nendif()\n")
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack_project.cmake)
+
 set(man_pages)
 foreach(page quillmar.1 quillmar-lookup.1)
   add_custom_command(
     OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz
-    COMMAND ${SCDOC} < ${CMAKE_CURRENT_SOURCE_DIR}/man/${page}.scd > ${page}
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${QUILLMAR_SOURCE_DATE_EPOCH}
+      ${SCDOC} < ${CMAKE_CURRENT_SOURCE_DIR}/man/${page}.scd > ${page}
     COMMAND gzip -9nf ${page}
     DEPENDS man/${page}.scd
     VERBATIM)

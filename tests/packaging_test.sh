@@ -15,6 +15,14 @@ done
 
 cpack --config "$build/CPackConfig.cmake" -B "$scratch/deb" >/dev/null
 deb=$(ls "$scratch"/deb/quillmar_*.deb)
+# Packed again from files of a later time, the package is the same to the byte,
+# and the man pages carry the changelog's date, not the build's.
+find "$build/ui/qt/quillmar" "$build/cli/quillmar-lookup" "$build/packaging" -type f -exec touch {} +
+cpack --config "$build/CPackConfig.cmake" -B "$scratch/again" >/dev/null
+cmp "$deb" "$scratch"/again/quillmar_*.deb || { echo "two packagings of one tree differ" >&2; exit 1; }
+changelog_date=$(date -u -d "$(sed -n 's/^ -- .*>  //p' "$build/packaging/changelog")" +%Y-%m-%d)
+zcat "$scratch/tree/usr/share/man/man1/quillmar.1.gz" | grep -q "^\.TH .*\"$changelog_date\"" ||
+  { echo "the man page is not dated $changelog_date" >&2; exit 1; }
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ "$depends" == *libqt6widgets6* && "$depends" == *"fonts-wqy-microhei | fonts-arphic-uming | fonts-noto-cjk"* ]] ||
   { echo "Depends lacks Qt or a Chinese font: $depends" >&2; exit 1; }
