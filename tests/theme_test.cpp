@@ -1,0 +1,109 @@
+// Every text of the Linux window stays readable whatever the desktop's theme:
+// the window is drawn for real and each text's contrast is measured from its
+// pixels against what is behind it.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "tform1.h"
+
+namespace {
+
+double luminance(QRgb pixel) {
+  const auto linear = [](int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(qRed(pixel)) + 0.7152 * linear(qGreen(pixel)) + 0.0722 * linear(qBlue(pixel));
+}
+
+double contrast(QRgb a, QRgb b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The commonest colour of the picture is what is behind the text; the text is
+// the pixel that stands out from it the most.
+double textContrast(const QImage& picture) {
+  std::map<QRgb, int> counts;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) ++counts[picture.pixel(x, y)];
+  }
+  QRgb ground = 0;
+  int most = 0;
+  for (const auto& [colour, count] : counts) {
+    if (count > most) ground = colour, most = count;
+  }
+  double best = 1;
+  for (const auto& [colour, count] : counts) best = std::max(best, contrast(colour, ground));
+  return best;
+}
+
+QPalette darkPalette() {
+  QPalette dark;
+  dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+  dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+  dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+  dark.setColor(QPalette::Text, QColor(0xf0, 0xf0, 0xf0));
+  dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+  dark.setColor(QPalette::ButtonText, QColor(0xf0, 0xf0, 0xf0));
+  dark.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+  dark.setColor(QPalette::HighlightedText, QColor(0xff, 0xff, 0xff));
+  return dark;
+}
+
+}  // namespace
+
+class ThemeTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void everyTextIsReadable_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("the desktop's own palette") << false;
+    QTest::newRow("a dark palette") << true;
+  }
+  void everyTextIsReadable() {
+    QFETCH(bool, dark);
+    const QPalette original = QApplication::palette();
+    if (dark) QApplication::setPalette(darkPalette());
+    auto form = std::make_unique<quillmar::TForm1>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->findChild<QLineEdit*>("Edit1")->setText(QStringLiteral("691"));
+    QTest::mouseClick(form->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+
+    // Each text's own box, inside the frames and focus marks around it.
+    const auto check = [&](const char* name, QWidget* w, int inset) {
+      QVERIFY2(w != nullptr, name);
+      const QRect box = QRect(w->mapTo(form.get(), QPoint(0, 0)), w->size()).adjusted(inset, inset, -inset, -inset);
+      const double ratio = textContrast(form->grab(box).toImage());
+      QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: contrast %2 : 1").arg(QLatin1String(name)).arg(ratio, 0, 'f', 2)));
+    };
+    const auto named = [&](const char* name) { return form->findChild<QWidget*>(QLatin1String(name)); };
+    for (const char* name : {"Label1", "Label2", "Edit_Softver", "StatusPanel1"}) check(name, named(name), 0);
+    for (const char* name : {"Edit1", "Button1", "Button2", "Button3"}) check(name, named(name), 4);
+    check("Memo_show", qobject_cast<QPlainTextEdit*>(named("Memo_show"))->viewport(), 2);
+    auto* tabs = qobject_cast<QTabWidget*>(named("PageControl1"));
+    check("the tabs", tabs->tabBar(), 1);
+    tabs->setCurrentIndex(1);
+    for (const char* name : {"Label3", "Label4"}) check(name, named(name), 0);
+
+    form.reset();
+    QApplication::setPalette(original);
+  }
+};
+
+QTEST_MAIN(ThemeTest)
+#include "theme_test.moc"
