@@ -423,6 +423,19 @@ class WindowTest : public QObject {
     }
     QTest::keyRelease(button, Qt::Key_Return);
     QCOMPARE(clicks, 1);
+    // The X server repeats a held key as a release and a press of one
+    // timestamp, which Qt does not always mark as a repeat.
+    QTest::keyPress(button, Qt::Key_Return);
+    for (quint64 at = 1000; at < 1020; ++at) {
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+      release.setTimestamp(at);
+      QApplication::sendEvent(button, &release);
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      press.setTimestamp(at);
+      QApplication::sendEvent(button, &press);
+    }
+    QTest::keyRelease(button, Qt::Key_Return);
+    QCOMPARE(clicks, 2);
   }
 
   void noDefaultButton() {

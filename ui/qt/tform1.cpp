@@ -112,12 +112,19 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), SkinData1(this)
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ui_.Edit1 && event->type() == QEvent::KeyRelease) {
     Edit1KeyUp(*static_cast<QKeyEvent*>(event));
-  } else if (event->type() == QEvent::KeyPress && watched != ui_.Edit1) {
+  } else if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && watched != ui_.Edit1) {
     // Buttons click on Enter as well as Space, but not when a modifier is held.
     const auto& key = *static_cast<QKeyEvent*>(event);
     auto* button = qobject_cast<QPushButton*>(watched);
-    if (button != nullptr && isEnter(key.key()) && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-      if (!key.isAutoRepeat()) button->click();  // once a press, however long it is held
+    if (button == nullptr || !isEnter(key.key())) return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyRelease) {
+      enterReleasedAt_ = key.timestamp();
+    } else if ((key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      // Once a press, however long it is held. The X server repeats a held
+      // key as a release and a press of one timestamp, which Qt does not
+      // always mark as a repeat.
+      const bool repeated = key.isAutoRepeat() || (key.timestamp() != 0 && key.timestamp() == enterReleasedAt_);
+      if (!repeated) button->click();
       return true;
     }
   }

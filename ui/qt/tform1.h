@@ -28,6 +28,7 @@ class TForm1 : public QWidget {
   void showLookup();
 
   Ui::TForm1 ui_;
+  quint64 enterReleasedAt_ = 0;  // when Enter was last let go on a button
   SkinData SkinData1;
 };
 
