@@ -2,24 +2,10 @@
 // floor for the Windows window's start-up. It stays up until closed.
 #include <windows.h>
 
-namespace {
-
-INT_PTR CALLBACK dialogProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
-  if (message == WM_CLOSE) {
-    DestroyWindow(hwnd);
-    return TRUE;
-  }
-  if (message == WM_DESTROY) {
-    PostQuitMessage(0);
-    return TRUE;
-  }
-  return message == WM_INITDIALOG;
-}
-
-}  // namespace
+#include "floor_dialog.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-  if (CreateDialogParamW(instance, MAKEINTRESOURCEW(1), nullptr, dialogProc, 0) == nullptr) return 1;
+  if (CreateDialogParamW(instance, MAKEINTRESOURCEW(1), nullptr, floorDialogProc, 0) == nullptr) return 1;
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);

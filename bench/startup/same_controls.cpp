@@ -4,47 +4,22 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <span>
-#include <string>
 
 #include "banner.h"
+#include "banner_bitmap.h"
 #include "catalogue.h"
+#include "floor_dialog.h"
 #include "form1_ids.h"
 #include "joined_lines.h"
 #include "windows_text.h"
 
 namespace {
 
-INT_PTR CALLBACK dialogProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
-  if (message == WM_CLOSE) {
-    DestroyWindow(hwnd);
-    return TRUE;
-  }
-  if (message == WM_DESTROY) {
-    PostQuitMessage(0);
-    return TRUE;
-  }
-  return message == WM_INITDIALOG;
-}
-
 HBITMAP bannerBitmap(HINSTANCE instance) {
   const HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(IDR_BANNER), RT_RCDATA);
   const auto* bytes = static_cast<const unsigned char*>(LockResource(LoadResource(instance, found)));
   const auto pixels = quillmar::decodeBanner({bytes, SizeofResource(instance, found)});
-  if (!pixels) return nullptr;
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), pixels->width, -pixels->height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  const HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  const std::size_t stride = (static_cast<std::size_t>(pixels->width) * 3 + 3) & ~std::size_t{3};
-  for (int y = 0; y < pixels->height; ++y) {
-    for (int x = 0; x < pixels->width; ++x) {
-      const unsigned char* from = &pixels->rgb[(static_cast<std::size_t>(y) * pixels->width + x) * 3];
-      unsigned char* to = static_cast<unsigned char*>(bits) + y * stride + x * 3;
-      to[0] = from[2], to[1] = from[1], to[2] = from[0];
-    }
-  }
-  return bitmap;
+  return pixels ? quillmar::win32::toBitmap(*pixels).release() : nullptr;
 }
 
 }  // namespace
@@ -61,7 +36,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = L"" FORM1_CLASS;
   RegisterClassExW(&windowClass);
-  const HWND window = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_FORM1), nullptr, dialogProc, 0);
+  const HWND window = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_FORM1), nullptr, floorDialogProc, 0);
   if (window == nullptr) return 1;
   const HWND tabs = GetDlgItem(window, IDC_PAGECONTROL1);
   RECT area;
@@ -73,7 +48,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     LoadStringW(instance, IDD_TABSHEET1 + page, caption, 16);
     TCITEMW item{TCIF_TEXT, 0, 0, caption, 0, 0, 0};
     SendMessageW(tabs, TCM_INSERTITEMW, page, reinterpret_cast<LPARAM>(&item));
-    const HWND sheet = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_TABSHEET1 + page), window, dialogProc, 0);
+    const HWND sheet = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_TABSHEET1 + page), window, floorDialogProc, 0);
     SetWindowPos(sheet, nullptr, area.left, area.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     if (page == 0) {
       ShowWindow(sheet, SW_SHOW);

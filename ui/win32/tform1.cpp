@@ -14,18 +14,13 @@
 #include "joined_lines.h"
 #include "update_address.h"
 #include "window_texts.h"
+#include "control_text.h"
 #include "windows_text.h"
 
 namespace quillmar::win32 {
 namespace {
 
 TForm1* formOf(HWND dialog) { return reinterpret_cast<TForm1*>(GetWindowLongPtrW(dialog, DWLP_USER)); }
-
-std::wstring windowText(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
 
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -167,7 +162,7 @@ void TForm1::Edit1KeyUp(WPARAM key) {
 }
 
 void TForm1::Button2Click() {
-  const std::string version = toUtf8(windowText(control(IDC_EDIT_SOFTVER))).value_or("");
+  const std::string version = toUtf8(textOf(control(IDC_EDIT_SOFTVER))).value_or("");
   const std::wstring address = toWide(updateAddress(version));
   const auto opened = reinterpret_cast<INT_PTR>(
       ShellExecuteW(hwnd_, nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
@@ -206,10 +201,10 @@ void TForm1::showPage(int index) {
 }
 
 void TForm1::showLookup() {
-  const std::vector<std::string> lines = linesOf(toUtf8(windowText(control(IDC_MEMO_DATA))).value_or(""));
+  const std::vector<std::string> lines = linesOf(toUtf8(textOf(control(IDC_MEMO_DATA))).value_or(""));
   const std::vector<std::string_view> entries(lines.begin(), lines.end());
   // A query with an unpaired surrogate has no UTF-8 form and matches nothing.
-  const std::string query = toUtf8(windowText(control(IDC_EDIT1))).value_or("");
+  const std::string query = toUtf8(textOf(control(IDC_EDIT1))).value_or("");
   SetWindowTextW(control(IDC_MEMO_SHOW), toWide(joinedLines(lookup(query, entries), "\r\n")).c_str());
 }
 

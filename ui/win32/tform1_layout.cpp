@@ -9,8 +9,10 @@
 #include <string>
 
 #include "banner.h"
+#include "banner_bitmap.h"
 #include "dpi.h"
 #include "form1_layout.h"
+#include "control_text.h"
 
 namespace quillmar::win32 {
 namespace {
@@ -20,28 +22,6 @@ std::span<const unsigned char> resourceBytes(HINSTANCE instance, int id) {
   const HGLOBAL loaded = found != nullptr ? LoadResource(instance, found) : nullptr;
   if (loaded == nullptr) return {};
   return {static_cast<const unsigned char*>(LockResource(loaded)), SizeofResource(instance, found)};
-}
-
-// A top-down 24-bit DIB: rows padded to four bytes, pixels stored B, G, R.
-Bitmap toBitmap(const BannerPixels& pixels) {
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), pixels.width, -pixels.height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  Bitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!bitmap) return bitmap;
-  const auto width = static_cast<std::size_t>(pixels.width);
-  const std::size_t stride = (width * 3 + 3) & ~std::size_t{3};
-  for (std::size_t y = 0; y < static_cast<std::size_t>(pixels.height); ++y) {
-    const unsigned char* from = pixels.rgb.data() + y * width * 3;
-    unsigned char* to = static_cast<unsigned char*>(bits) + y * stride;
-    for (std::size_t x = 0; x < width * 3; x += 3) {
-      to[x] = from[x + 2];
-      to[x + 1] = from[x + 1];
-      to[x + 2] = from[x];
-    }
-  }
-  GdiFlush();
-  return bitmap;
 }
 
 // The system's status-bar font, at the given DPI rather than the system's.
@@ -54,12 +34,6 @@ Font statusBarFont(UINT dpi) {
   ReleaseDC(nullptr, screen);
   metrics.lfStatusFont.lfHeight = MulDiv(metrics.lfStatusFont.lfHeight, static_cast<int>(dpi), systemDpi);
   return Font(CreateFontIndirectW(&metrics.lfStatusFont));
-}
-
-std::wstring textOf(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
 }
 
 // How wide a label's caption is in the label's own font.
