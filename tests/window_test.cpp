@@ -2,7 +2,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
-#include <QDesktopServices>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -13,7 +14,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <QUrl>
 
 #include <memory>
 
@@ -27,16 +27,28 @@ namespace {
 QString entry(int number) { return QString::fromStdString(std::string(quillmar::builtinCatalogue()[static_cast<std::size_t>(number - 1)])); }
 const QString kNotFound = QString::fromUtf8(quillmar::kNotFoundMessage.data(), static_cast<qsizetype>(quillmar::kNotFoundMessage.size()));
 
-}  // namespace
-
-// Records the addresses the window asks the desktop to open.
-class UrlRecorder : public QObject {
-  Q_OBJECT
- public:
-  QList<QUrl> opened;
- public slots:
-  void open(const QUrl& url) { opened << url; }
+// The hand-off to the browser through a stand-in xdg-open on PATH, which
+// notes the address and exits with the given code.
+struct Opener {
+  QTemporaryDir dir;
+  QByteArray path = qgetenv("PATH");
+  explicit Opener(int exitCode) {
+    QFile script(dir.filePath(QStringLiteral("xdg-open")));
+    script.open(QIODevice::WriteOnly);
+    script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened\"\nexit " + QByteArray::number(exitCode) + "\n");
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("PATH", QFile::encodeName(dir.path()) + ":" + path);
+  }
+  ~Opener() { qputenv("PATH", path); }
+  QStringList opened() const {
+    QFile log(dir.filePath(QStringLiteral("opened")));
+    if (!log.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  }
 };
+constexpr auto kAddress = "http://www.karvost.com/?qq=Velnor1.0.20110513";
+
+}  // namespace
 
 class WindowTest : public QObject {
   Q_OBJECT
@@ -456,40 +468,37 @@ class WindowTest : public QObject {
   }
 
   void updateOpensTheMakersPage() {
-    UrlRecorder recorder;
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
+    const Opener opener(0);
     auto* update = child<QPushButton>("Button2");
     QTest::mouseClick(update, Qt::LeftButton);
     QTest::mouseClick(update, Qt::LeftButton);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-    const QUrl expected(QStringLiteral("http://www.karvost.com/?qq=Velnor1.0.20110513"));
-    QCOMPARE(recorder.opened, (QList<QUrl>{expected, expected}));
-    QCOMPARE(recorder.opened.front().toString(), QStringLiteral("http://www.karvost.com/?qq=Velnor1.0.20110513"));
+    QTRY_COMPARE(opener.opened(), (QStringList{kAddress, kAddress}));
+    QTest::qWait(200);
+    QVERIFY(form_->findChild<QMessageBox*>() == nullptr);
     QVERIFY(form_->isVisible());
   }
 
-  // The offscreen platform opens no address, as a desktop without a browser.
+  // xdg-open present but finding no browser, or missing altogether.
+  void updateWithoutABrowserShowsTheAddressToCopy_data() {
+    QTest::addColumn<bool>("openerPresent");
+    QTest::newRow("xdg-open finds no browser") << true;
+    QTest::newRow("no xdg-open") << false;
+  }
   void updateWithoutABrowserShowsTheAddressToCopy() {
-    QVERIFY(!QDesktopServices::openUrl(QUrl(QStringLiteral("http://localhost/"))));
+    QFETCH(bool, openerPresent);
+    const Opener opener(3);
+    if (!openerPresent) qputenv("PATH", QFile::encodeName(opener.dir.filePath(QStringLiteral("empty"))));
     child<QPushButton>("Button2")->click();
+    QVERIFY(form_->isEnabled());  // the window does not wait for the hand-off
+    QTRY_VERIFY(form_->findChild<QMessageBox*>(QStringLiteral("UpdateAddress")) != nullptr);
     auto* box = form_->findChild<QMessageBox*>(QStringLiteral("UpdateAddress"));
-    QVERIFY(box != nullptr);
     QVERIFY(box->isVisible());
-    QVERIFY(box->text().endsWith(QStringLiteral("\n\nhttp://www.karvost.com/?qq=Velnor1.0.20110513")));
+    QVERIFY(box->text().endsWith(QStringLiteral("\n\n") + kAddress));
     QVERIFY(box->textInteractionFlags() & Qt::TextSelectableByMouse);
     QVERIFY(box->textInteractionFlags() & Qt::TextSelectableByKeyboard);
     box->accept();
     QTRY_VERIFY(form_->findChild<QMessageBox*>(QStringLiteral("UpdateAddress")) == nullptr);
     QVERIFY(form_->isVisible());
-  }
-
-  void updateThatOpensShowsNothing() {
-    UrlRecorder recorder;
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
-    child<QPushButton>("Button2")->click();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-    QCOMPARE(recorder.opened.size(), 1);
-    QVERIFY(form_->findChild<QMessageBox*>() == nullptr);
   }
 
   void startupErrorIsShownInAWindow() {

@@ -1,15 +1,14 @@
 #include "tform1.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QTextBlock>
-#include <QUrl>
 
 #include <string>
 #include <vector>
@@ -137,10 +136,25 @@ void TForm1::Edit1KeyUp(const QKeyEvent& event) {
   if (isEnter(event.key()) && !event.isAutoRepeat()) showLookup();
 }
 
+// The address goes to the desktop's opener, xdg-open, which says whether a
+// browser took it; the window does not wait for that answer.
 void TForm1::Button2Click() {
   const QString address = fromUtf8(updateAddress(ui_.Edit_Softver->text().toStdString()));
-  if (QDesktopServices::openUrl(QUrl(address))) return;
-  // No browser could be started: the address, selectable, to copy into one.
+  auto* opener = new QProcess(this);
+  connect(opener, &QProcess::finished, this, [this, opener, address](int code, QProcess::ExitStatus status) {
+    if (status != QProcess::NormalExit || code != 0) showAddressToCopy(address);
+    opener->deleteLater();
+  });
+  connect(opener, &QProcess::errorOccurred, this, [this, opener, address](QProcess::ProcessError error) {
+    if (error != QProcess::FailedToStart) return;
+    showAddressToCopy(address);
+    opener->deleteLater();
+  });
+  opener->start(QStringLiteral("xdg-open"), {address});
+}
+
+// No browser took the address: the address, selectable, to copy into one.
+void TForm1::showAddressToCopy(const QString& address) {
   auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Quillmar"),
                               fromUtf8(kNoBrowserMessage) + address,
                               QMessageBox::Ok, this);

@@ -26,6 +26,7 @@ class TForm1 : public QWidget {
 
  private:
   void showLookup();
+  void showAddressToCopy(const QString& address);
 
   Ui::TForm1 ui_;
   quint64 enterReleasedAt_ = 0;  // when Enter was last let go on a button
