@@ -303,4 +303,16 @@ TEST_F(InstanceGuard, NoDisplayEndsWithOneLine) {
   }
 }
 
+// A Wayland display that is not there: the one line gives Qt's own reason.
+TEST_F(InstanceGuard, UnreachableWaylandSaysWhy) {
+  const auto done = ChildProcess({QUILLMAR_PATH}, {"XDG_RUNTIME_DIR=" + runtime().string(), "QT_QPA_PLATFORM=wayland",
+                                                   "WAYLAND_DISPLAY=nowhere", "DISPLAY="})
+                        .waitFor(10s);
+  ASSERT_TRUE(done.has_value());
+  EXPECT_EQ(done->exitCode, 1);
+  EXPECT_TRUE(done->err.starts_with("quillmar: ")) << done->err;
+  EXPECT_NE(done->err.find("\"wayland\""), std::string::npos) << "no reason of Qt's: " << done->err;
+  EXPECT_EQ(std::count(done->err.begin(), done->err.end(), '\n'), 1) << done->err;
+}
+
 }  // namespace

@@ -24,8 +24,8 @@ changelog_date=$(date -u -d "$(sed -n 's/^ -- .*>  //p' "$build/packaging/change
 zcat "$scratch/tree/usr/share/man/man1/quillmar.1.gz" | grep -q "^\.TH .*\"$changelog_date\"" ||
   { echo "the man page is not dated $changelog_date" >&2; exit 1; }
 depends=$(dpkg-deb -f "$deb" Depends)
-[[ "$depends" == *libqt6widgets6* && "$depends" == *"fonts-wqy-microhei | fonts-arphic-uming | fonts-noto-cjk"* ]] ||
-  { echo "Depends lacks Qt or a Chinese font: $depends" >&2; exit 1; }
+[[ "$depends" == *libqt6widgets6* && "$depends" == *"fonts-wqy-microhei | fonts-arphic-uming | fonts-noto-cjk"* &&
+  "$depends" == *qt6-wayland* ]] || { echo "Depends lacks Qt, its Wayland platform or a Chinese font: $depends" >&2; exit 1; }
 # Every line of the long description is indented by exactly one space.
 if dpkg-deb -f "$deb" Description | tail -n +2 | grep -q '^  '; then
   echo "the package description is misindented" >&2; exit 1

@@ -35,9 +35,19 @@ void holdOrEnd(QtMsgType type, const QMessageLogContext& context, const QString&
     held.push_back({type, orEmpty(context.file), orEmpty(context.function), orEmpty(context.category), context.line, text});
     return;
   }
+  // Qt's own reason: what its platform layer said on the way, else the first
+  // line of its last word.
+  std::string reason;
+  for (const auto& m : held) {
+    if (!m.category.starts_with("qt.qpa") && !m.text.contains(QLatin1String("wl_display"))) continue;
+    if (!reason.empty()) reason += "; ";
+    reason += m.text.trimmed().toStdString();
+  }
+  if (reason.empty()) reason = text.section(QLatin1Char('\n'), 0, 0).trimmed().toStdString();
   const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
   std::cerr << "quillmar: cannot show the window on display \"" << (display != nullptr ? display : "")
-            << "\": the windowing system did not answer\n";
+            << "\" (Wayland display \"" << (wayland != nullptr ? wayland : "") << "\"): " << reason << '\n';
   _exit(1);  // Qt would abort and dump core
 }
 
