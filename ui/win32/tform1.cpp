@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "catalogue.h"
+#include "control_text.h"
 #include "dpi.h"
 #include "form1_ids.h"
-#include "lookup.h"
 #include "joined_lines.h"
+#include "lookup.h"
 #include "update_address.h"
 #include "window_texts.h"
-#include "control_text.h"
 #include "windows_text.h"
 
 namespace quillmar::win32 {
@@ -63,7 +63,7 @@ int TForm1::run() {
   MSG message;
   BOOL got;
   while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
-    if (got == -1) return 1;  // only for a bad window handle, which this loop never passes
+    if (got == -1) return 1;  // the queue itself failed: end rather than spin on it
     if (isSwallowed(message) || switchesPage(message) || IsDialogMessageW(hwnd_, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
