@@ -16,16 +16,30 @@ file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/cpack_project.cmake
   CONTENT "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n  set(ENV{SOURCE_DATE_EPOCH} ${QUILLMAR_SOURCE_DATE_EPOCH})\nendif()\n")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack_project.cmake)
 
+# The pages in English, in plain ASCII so that they render in any locale, and
+# in Simplified Chinese with the captions as the window shows them.
 set(man_pages)
-foreach(page quillmar.1 quillmar-lookup.1)
-  add_custom_command(
-    OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz
-    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${QUILLMAR_SOURCE_DATE_EPOCH}
-      ${SCDOC} < ${CMAKE_CURRENT_SOURCE_DIR}/man/${page}.scd > ${page}
-    COMMAND gzip -9nf ${page}
-    DEPENDS man/${page}.scd
-    VERBATIM)
-  list(APPEND man_pages ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz)
+foreach(language en zh_CN)
+  set(source ${CMAKE_CURRENT_SOURCE_DIR}/man)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/man)
+  set(destination ${CMAKE_INSTALL_MANDIR}/man1)
+  if(NOT language STREQUAL en)
+    string(APPEND source /${language})
+    string(APPEND out /${language})
+    set(destination ${CMAKE_INSTALL_MANDIR}/${language}/man1)
+  endif()
+  file(MAKE_DIRECTORY ${out})
+  foreach(page quillmar.1 quillmar-lookup.1)
+    add_custom_command(
+      OUTPUT ${out}/${page}.gz
+      COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${QUILLMAR_SOURCE_DATE_EPOCH}
+        ${SCDOC} < ${source}/${page}.scd > ${out}/${page}
+      COMMAND gzip -9nf ${out}/${page}
+      DEPENDS ${source}/${page}.scd
+      VERBATIM)
+    list(APPEND man_pages ${out}/${page}.gz)
+    install(FILES ${out}/${page}.gz DESTINATION ${destination})
+  endforeach()
 endforeach()
 add_custom_target(man_pages ALL DEPENDS ${man_pages})
 
@@ -39,7 +53,6 @@ add_custom_command(
 add_custom_target(debian_changelog ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
 
 install(TARGETS quillmar quillmar-lookup RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES quillmar.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/com.karvost.quillmar.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 32 64 128)

@@ -9,8 +9,16 @@ trap 'rm -rf "$scratch"' EXIT
 DESTDIR=$scratch/tree cmake --install "$build" --prefix /usr >/dev/null
 desktop-file-validate "$scratch/tree/usr/share/applications/quillmar.desktop"
 appstreamcli validate --no-net "$scratch/tree/usr/share/metainfo/com.karvost.quillmar.metainfo.xml"
+# The pages render without a warning of troff's: English in any locale, and
+# Chinese wherever the terminal takes UTF-8.
 for page in quillmar quillmar-lookup; do
-  man -l "$scratch/tree/usr/share/man/man1/$page.1.gz" 2>/dev/null | grep -q "^NAME"
+  for shown in "C man1 NAME" "C.UTF-8 zh_CN/man1 名称"; do
+    read -r locale folder heading <<<"$shown"
+    file=$scratch/tree/usr/share/man/$folder/$page.1.gz
+    LC_ALL=$locale MANWIDTH=80 man -l "$file" 2>/dev/null | grep -q "^$heading" || { echo "$file has no $heading" >&2; exit 1; }
+    warnings=$(LC_ALL=$locale MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || { echo "$file in $locale: $warnings" >&2; exit 1; }
+  done
 done
 
 cpack --config "$build/CPackConfig.cmake" -B "$scratch/deb" >/dev/null
@@ -35,8 +43,7 @@ report=$(lintian --fail-on error --info --display-info "$deb")
 if grep -E 'hardening-no|copyright' <<<"$report"; then
   echo "lintian finds the binaries unhardened or the copyright file lacking" >&2; exit 1
 fi
-# The captions read in any locale: each has a plain-ASCII gloss.
-LANG=C MANWIDTH=100 man -l "$scratch/tree/usr/share/man/man1/quillmar.1.gz" 2>/dev/null | grep -q '(Query)'
+LANG=C MANWIDTH=100 man -l "$scratch/tree/usr/share/man/man1/quillmar.1.gz" 2>/dev/null | grep -q 'Query button'
 zcat -f "$scratch/tree/usr/share/doc/quillmar/copyright" | grep -q '^License: BSD-3-clause$'
 
 
