@@ -1,9 +1,10 @@
 #include "banner.h"
 
 #include <algorithm>
-#include <vector>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE
+#include <vector>
+
 #include <jpeglib.h>
 
 namespace quillmar {

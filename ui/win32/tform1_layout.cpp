@@ -159,14 +159,15 @@ void TForm1::placeWindow(POINT topLeft, UINT dpi) {
   SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// At the centre of the whole desktop, all monitors together.
+// At the centre of the whole desktop, all monitors together, by the size the
+// window has once placed.
 void TForm1::centreOnDesktop(UINT dpi) {
-  const RECT frame = frameFor(hwnd_, {scaled(kClientSize.width, dpi), scaled(kClientSize.height, dpi)}, dpi);
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  placeWindow({GetSystemMetrics(SM_XVIRTUALSCREEN) + (GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2,
-               GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2},
-              dpi);
+  placeWindow({0, 0}, dpi);
+  RECT frame;
+  GetWindowRect(hwnd_, &frame);
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN) + (GetSystemMetrics(SM_CXVIRTUALSCREEN) - (frame.right - frame.left)) / 2;
+  const int top = GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - (frame.bottom - frame.top)) / 2;
+  SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Moved to a monitor of another DPI: the place Windows suggests, laid out anew.
