@@ -1,4 +1,5 @@
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "instance_guard.h"
@@ -6,6 +7,7 @@
 #include "platform_start.h"
 #include "quillmar_application.h"
 #include "tform1.h"
+#include "title_bar_frame.h"
 
 int main(int, char** argv) {
   // Before anything else: a second copy ends at once, showing nothing.
@@ -25,7 +27,10 @@ int main(int, char** argv) {
     quillmar::showStartupError(QString::fromStdString(guard.error()));
     return quillmar::kExitFailedToStart;
   }
-  quillmar::TForm1 form;
-  form.show();
+  std::unique_ptr<quillmar::TitleBarFrame> frame;
+  if (quillmar::needsOwnTitleBar()) frame = std::make_unique<quillmar::TitleBarFrame>();
+  quillmar::TForm1 form(frame.get());
+  QWidget& window = frame ? frame->hold(form) : form;
+  window.show();
   return quillmar::QuillmarApplication::exec();
 }

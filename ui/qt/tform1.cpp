@@ -71,7 +71,7 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint | 
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), SkinData1(this) {
+TForm1::TForm1(QWidget* frame) : QWidget(frame, frame == nullptr ? kWindowFlags : Qt::Widget), SkinData1(this) {
   ui_.setupUi(this);
   setFixedSize(size());
   setFont(windowFont());
@@ -105,7 +105,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), SkinData1(this)
   }
 
   ui_.PageControl1->setFocus();
-  setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->virtualGeometry()));
+  if (isWindow()) setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->virtualGeometry()));
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -164,7 +164,7 @@ void TForm1::showAddressToCopy(const QString& address) {
   box->open();
 }
 
-void TForm1::Button3Click() { close(); }
+void TForm1::Button3Click() { window()->close(); }
 
 void TForm1::showLookup() {
   ui_.Memo_show->clear();

@@ -10,11 +10,12 @@ class QKeyEvent;
 namespace quillmar {
 
 // The main window: banner with version, query and About pages, update and exit.
+// Made inside a frame, it is that frame's content instead of a window of its own.
 class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TForm1(QWidget* parent = nullptr);
+  explicit TForm1(QWidget* frame = nullptr);
 
   void Button1Click();
   void Edit1KeyUp(const QKeyEvent& event);

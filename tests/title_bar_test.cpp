@@ -1,0 +1,82 @@
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+
+#include <memory>
+
+#include "tform1.h"
+#include "title_bar_frame.h"
+
+// The window in the frame it has where the compositor leaves decoration to
+// the client: its own title bar, offering minimise and close only.
+class TitleBarTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<quillmar::TitleBarFrame> frame_;
+  std::unique_ptr<quillmar::TForm1> form_;
+
+  template <class T>
+  T* child(const char* name) {
+    auto* w = frame_->findChild<T*>(QString::fromLatin1(name));
+    if (w == nullptr) qFatal("no %s named %s", T::staticMetaObject.className(), name);
+    return w;
+  }
+
+ private slots:
+  void init() {
+    frame_ = std::make_unique<quillmar::TitleBarFrame>();
+    form_ = std::make_unique<quillmar::TForm1>(frame_.get());
+    QCOMPARE(&frame_->hold(*form_), frame_.get());
+    frame_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frame_.get()));
+  }
+  void cleanup() {
+    form_.reset();
+    frame_.reset();
+  }
+
+  void holdsTheWindowUnderItsTitle() {
+    QCOMPARE(frame_->windowTitle(), QStringLiteral("Quillmar"));
+    QCOMPARE(child<QLabel>("TitleText")->text(), QStringLiteral("Quillmar"));
+    QVERIFY(!form_->isWindow());
+    QVERIFY(form_->isVisible());
+    const int bar = child<QWidget>("TitleBar")->height();
+    QCOMPARE(form_->geometry(), QRect(0, bar, 466, 325));
+    QCOMPARE(frame_->size(), QSize(466, bar + 325));
+    QCOMPARE(frame_->minimumSize(), frame_->maximumSize());
+    QVERIFY(frame_->windowFlags() & Qt::FramelessWindowHint);
+    // Nothing drawn around it by the platform: no second title bar, no maximise.
+    QCOMPARE(frame_->windowHandle()->frameMargins(), QMargins());
+  }
+
+  void offersMinimiseAndCloseOnly() {
+    QStringList offered;
+    for (const auto* button : child<QWidget>("TitleBar")->findChildren<QAbstractButton*>()) {
+      offered << button->accessibleName();
+      QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    }
+    QCOMPARE(offered, QStringList({QStringLiteral("最小化"), QStringLiteral("关闭")}));
+  }
+
+  void minimiseMinimises() {
+    QTest::mouseClick(child<QAbstractButton>("MinimiseButton"), Qt::LeftButton);
+    QVERIFY(frame_->windowState() & Qt::WindowMinimized);
+  }
+
+  void closeAndExitCloseTheWindow_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("title bar's close") << QStringLiteral("CloseButton");
+    QTest::newRow("退出") << QStringLiteral("Button3");
+  }
+  void closeAndExitCloseTheWindow() {
+    QFETCH(QString, button);
+    QTest::mouseClick(child<QAbstractButton>(button.toLatin1().constData()), Qt::LeftButton);
+    QVERIFY(!frame_->isVisible());
+  }
+};
+
+QTEST_MAIN(TitleBarTest)
+#include "title_bar_test.moc"

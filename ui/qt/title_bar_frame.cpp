@@ -1,0 +1,78 @@
+#include "title_bar_frame.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QToolButton>
+#include <QWindow>
+
+#include "skin_data.h"
+
+namespace quillmar {
+namespace {
+
+constexpr int kBarHeight = 24;
+
+// Dragging it moves the window, as the compositor's own title bars do.
+class TitleBar : public QWidget {
+ public:
+  explicit TitleBar(QWidget* frame) : QWidget(frame) {
+    setObjectName(QStringLiteral("TitleBar"));
+    setAttribute(Qt::WA_StyledBackground);
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && window()->windowHandle() != nullptr) {
+      window()->windowHandle()->startSystemMove();
+    }
+  }
+};
+
+QToolButton* titleButton(QWidget* bar, const char* name, QStyle::StandardPixmap glyph, const QString& label) {
+  auto* button = new QToolButton(bar);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setIcon(bar->style()->standardIcon(glyph, nullptr, button));
+  button->setAccessibleName(label);
+  button->setToolTip(label);
+  // Out of the window's tab order, as a title bar's buttons are.
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setFixedSize(30, kBarHeight - 1);
+  return button;
+}
+
+}  // namespace
+
+bool needsOwnTitleBar() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+TitleBarFrame::TitleBarFrame() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {}
+
+QWidget& TitleBarFrame::hold(QWidget& content) {
+  auto* bar = new TitleBar(this);
+  const SkinData barSkin(bar);
+  auto* title = new QLabel(content.windowTitle(), bar);
+  title->setObjectName(QStringLiteral("TitleText"));
+  QFont titleFont = title->font();  // the desktop's, as its own title bars use
+  titleFont.setBold(true);
+  title->setFont(titleFont);
+  auto* minimise = titleButton(bar, "MinimiseButton", QStyle::SP_TitleBarMinButton, QStringLiteral("最小化"));
+  auto* close = titleButton(bar, "CloseButton", QStyle::SP_TitleBarCloseButton, QStringLiteral("关闭"));
+  connect(minimise, &QToolButton::clicked, this, &QWidget::showMinimized);
+  connect(close, &QToolButton::clicked, this, &QWidget::close);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(8, 0, 0, 1);
+  row->setSpacing(0);
+  row->addWidget(title, 1);
+  row->addWidget(minimise);
+  row->addWidget(close);
+
+  bar->setGeometry(0, 0, content.width(), kBarHeight);
+  content.move(0, kBarHeight);
+  setWindowTitle(content.windowTitle());
+  setFixedSize(content.width(), kBarHeight + content.height());
+  return *this;
+}
+
+}  // namespace quillmar
