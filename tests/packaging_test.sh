@@ -9,10 +9,16 @@ trap 'rm -rf "$scratch"' EXIT
 DESTDIR=$scratch/tree cmake --install "$build" --prefix /usr >/dev/null
 desktop-file-validate "$scratch/tree/usr/share/applications/quillmar.desktop"
 appstreamcli validate --no-net "$scratch/tree/usr/share/metainfo/com.karvost.quillmar.metainfo.xml"
-# The pages render without a warning of troff's: English in any locale, and
-# Chinese wherever the terminal takes UTF-8.
+# The pages render without a warning of troff's: English in the C locale and
+# in a Chinese one, and Chinese wherever the terminal takes UTF-8. The Chinese
+# locale is compiled for this test alone: a bare system has none generated.
+export LOCPATH=$scratch/locales
+mkdir -p "$LOCPATH"
+# It exits 1 for mere warnings; whether the locale is usable is checked below.
+localedef -i zh_CN -f UTF-8 "$LOCPATH/zh_CN.UTF-8" 2>/dev/null || true
+[ "$(LC_ALL=zh_CN.UTF-8 locale charmap 2>/dev/null)" = UTF-8 ] || { echo "no zh_CN.UTF-8 locale could be made" >&2; exit 1; }
 for page in quillmar quillmar-lookup; do
-  for shown in "C man1 NAME" "C.UTF-8 zh_CN/man1 名称"; do
+  for shown in "C man1 NAME" "zh_CN.UTF-8 man1 NAME" "zh_CN.UTF-8 zh_CN/man1 名称" "C.UTF-8 zh_CN/man1 名称"; do
     read -r locale folder heading <<<"$shown"
     file=$scratch/tree/usr/share/man/$folder/$page.1.gz
     LC_ALL=$locale MANWIDTH=80 man -l "$file" 2>/dev/null | grep -q "^$heading" || { echo "$file has no $heading" >&2; exit 1; }
@@ -20,6 +26,7 @@ for page in quillmar quillmar-lookup; do
     [ -z "$warnings" ] || { echo "$file in $locale: $warnings" >&2; exit 1; }
   done
 done
+unset LOCPATH
 
 cpack --config "$build/CPackConfig.cmake" -B "$scratch/deb" >/dev/null
 deb=$(ls "$scratch"/deb/quillmar_*.deb)
