@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "tform1.h"
+#include "title_bar_frame.h"
 
 namespace {
 
@@ -102,6 +103,32 @@ class ThemeTest : public QObject {
 
     form.reset();
     QApplication::setPalette(original);
+  }
+
+  // The window's own ground, left of the buttons, is the skin's under any
+  // palette, also when the window is the content of its own title bar frame.
+  void groundIsTheSkins_data() {
+    QTest::addColumn<bool>("framed");
+    QTest::newRow("a window of its own") << false;
+    QTest::newRow("in its own title bar frame") << true;
+  }
+  void groundIsTheSkins() {
+    QFETCH(bool, framed);
+    const QPoint bare(6, 280);
+    const auto groundOf = [&](bool dark) {
+      const QPalette original = QApplication::palette();
+      if (dark) QApplication::setPalette(darkPalette());
+      auto frame = framed ? std::make_unique<quillmar::TitleBarFrame>() : nullptr;
+      auto form = std::make_unique<quillmar::TForm1>(frame.get());
+      QWidget* window = frame ? &frame->hold(*form) : form.get();
+      window->show();
+      const bool exposed = QTest::qWaitForWindowExposed(window);
+      const QRgb ground = exposed ? window->grab().toImage().pixel(form->mapTo(window, bare)) : 0;
+      form.reset();
+      QApplication::setPalette(original);
+      return ground;
+    };
+    QCOMPARE(QColor(groundOf(true)), QColor(groundOf(false)));
   }
 };
 

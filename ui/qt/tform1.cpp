@@ -73,6 +73,8 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint | 
 
 TForm1::TForm1(QWidget* frame) : QWidget(frame, frame == nullptr ? kWindowFlags : Qt::Widget), SkinData1(this) {
   ui_.setupUi(this);
+  // The skin's ground, also where the window is a frame's content, not a window.
+  setAttribute(Qt::WA_StyledBackground);
   setFixedSize(size());
   setFont(windowFont());
   ui_.StatusBar1->setFont(statusBarFont());

@@ -8,12 +8,14 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <algorithm>
+
 #include "skin_data.h"
 
 namespace quillmar {
 namespace {
 
-constexpr int kBarHeight = 24;
+constexpr int kLeastBarHeight = 24;
 
 // Dragging it moves the window, as the compositor's own title bars do.
 class TitleBar : public QWidget {
@@ -31,7 +33,7 @@ class TitleBar : public QWidget {
   }
 };
 
-QToolButton* titleButton(QWidget* bar, const char* name, QStyle::StandardPixmap glyph, const QString& label) {
+QToolButton* titleButton(QWidget* bar, const char* name, QStyle::StandardPixmap glyph, const QString& label, int height) {
   auto* button = new QToolButton(bar);
   button->setObjectName(QString::fromLatin1(name));
   button->setIcon(bar->style()->standardIcon(glyph, nullptr, button));
@@ -39,7 +41,7 @@ QToolButton* titleButton(QWidget* bar, const char* name, QStyle::StandardPixmap 
   button->setToolTip(label);
   // Out of the window's tab order, as a title bar's buttons are.
   button->setFocusPolicy(Qt::NoFocus);
-  button->setFixedSize(30, kBarHeight - 1);
+  button->setFixedSize(30, height - 1);
   return button;
 }
 
@@ -57,8 +59,10 @@ QWidget& TitleBarFrame::hold(QWidget& content) {
   QFont titleFont = title->font();  // the desktop's, as its own title bars use
   titleFont.setBold(true);
   title->setFont(titleFont);
-  auto* minimise = titleButton(bar, "MinimiseButton", QStyle::SP_TitleBarMinButton, QStringLiteral("最小化"));
-  auto* close = titleButton(bar, "CloseButton", QStyle::SP_TitleBarCloseButton, QStringLiteral("关闭"));
+  // Tall enough for the desktop's font, however large.
+  const int height = std::max(kLeastBarHeight, title->sizeHint().height() + 6);
+  auto* minimise = titleButton(bar, "MinimiseButton", QStyle::SP_TitleBarMinButton, QStringLiteral("最小化"), height);
+  auto* close = titleButton(bar, "CloseButton", QStyle::SP_TitleBarCloseButton, QStringLiteral("关闭"), height);
   connect(minimise, &QToolButton::clicked, this, &QWidget::showMinimized);
   connect(close, &QToolButton::clicked, this, &QWidget::close);
   auto* row = new QHBoxLayout(bar);
@@ -68,10 +72,10 @@ QWidget& TitleBarFrame::hold(QWidget& content) {
   row->addWidget(minimise);
   row->addWidget(close);
 
-  bar->setGeometry(0, 0, content.width(), kBarHeight);
-  content.move(0, kBarHeight);
+  bar->setGeometry(0, 0, content.width(), height);
+  content.move(0, height);
   setWindowTitle(content.windowTitle());
-  setFixedSize(content.width(), kBarHeight + content.height());
+  setFixedSize(content.width(), height + content.height());
   return *this;
 }
 
