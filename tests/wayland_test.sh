@@ -48,7 +48,10 @@ sleep 2
 kill -0 "$third" 2>/dev/null || fail "a start after the first copy ended did not run"
 kill "$third"
 
-"${session[@]}" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client "$title_bar_tests" 2>"$log" ||
+# Leaks are the offscreen run's to find: Qt's Wayland plugin leaves its
+# protocol objects to the end of the process, and is unloaded before the check.
+"${session[@]}" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  "$title_bar_tests" 2>"$log" ||
   fail "the title bar's tests failed on Wayland: $(grep -v '^\[' "$log" | tail -n 20)"
 grep -q 'xdg_toplevel@[0-9]*\.set_minimized()' "$log" || fail "minimise did not ask the compositor to minimise"
 echo "the window ran on a Wayland-only session, once"
