@@ -502,15 +502,23 @@ class WindowTest : public QObject {
   }
 
   void startupErrorIsShownInAWindow() {
+    // A reason with a long path is wrapped to the box's width, not to that of
+    // its short first line: the path is never broken.
+    const QString path = QStringLiteral("refusing /tmp/tmp.Mgzx3wiYSW/quillmar-1000:");
+    const QString reason = path + QStringLiteral(" not a private directory of this user");
     QString shown;
-    QTimer::singleShot(0, [&shown] {
+    bool pathWhole = false;
+    QTimer::singleShot(0, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (box == nullptr) return;
-      shown = box->windowTitle() + "|" + box->text() + "|" + box->informativeText();
+      shown = box->windowTitle() + "|" + box->text();
+      const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      pathWhole = label != nullptr && label->width() >= label->fontMetrics().horizontalAdvance(path);
       box->accept();
     });
-    quillmar::showStartupError(QStringLiteral("cannot open the lock"));
-    QCOMPARE(shown, QStringLiteral("Quillmar|Quillmar 无法启动。|cannot open the lock"));
+    quillmar::showStartupError(reason);
+    QCOMPARE(shown, "Quillmar|Quillmar 无法启动。\n\n" + reason);
+    QVERIFY(pathWhole);
   }
 
   void exitEndsTheEventLoopWithCodeZero() {

@@ -70,9 +70,11 @@ PlatformStart::~PlatformStart() {
 }
 
 void showStartupError(const QString& detail) {
-  QMessageBox box(QMessageBox::Critical, QStringLiteral("Quillmar"), QString::fromUtf8(kCannotStartMessage.data(), static_cast<qsizetype>(kCannotStartMessage.size())), QMessageBox::Ok);
+  // One text, so that a long path is not wrapped to the width of the first line.
+  const QString text = QString::fromUtf8(kCannotStartMessage.data(), static_cast<qsizetype>(kCannotStartMessage.size()));
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Quillmar"), text + QStringLiteral("\n\n") + detail, QMessageBox::Ok);
   box.setObjectName(QStringLiteral("StartupError"));
-  box.setInformativeText(detail);
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 
