@@ -2,11 +2,12 @@
 # The Windows installer, silently, in one prefix: it installs the program for
 # the prefix's processor with a read-me, notices, a Start-menu shortcut, an
 # uninstaller and a complete Add/Remove entry; an upgrade keeps the folder
-# chosen before; install and uninstall close a running copy first; the
-# uninstaller leaves nothing of ours behind.
-# Usage: installer_test.sh WINE PREFIX SETUP WINDOW_PROBE x64|x86
+# chosen before; install and uninstall close a running copy first, and refuse,
+# changing nothing, while a copy that cannot be closed runs; the uninstaller
+# leaves nothing of ours behind.
+# Usage: installer_test.sh WINE PREFIX SETUP WINDOW_PROBE GUARD_PROBE x64|x86
 set -euo pipefail
-wine=$1 setup=$3 probe=$4 arch=$5
+wine=$1 setup=$3 probe=$4 guard_probe=$5 arch=$6
 export WINEPREFIX=$2 WINEDEBUG=-all
 wineserver=$(dirname "$wine")/wineserver
 programs="$WINEPREFIX/drive_c/Program Files/Quillmar"
@@ -23,6 +24,17 @@ entry() {
 }
 value() { entry | sed -n "s/^\"$1\"=//p"; }
 install() { "$wine" "$setup" /S "$@" || fail "the installer exited with $? ($*)"; "$wineserver" -w; }
+# A copy that holds the single-instance lock and has no window to close.
+hold_lock() {
+  "$wine" "$guard_probe" 30000 >"$WINEPREFIX/held" 2>&1 &
+  holder=$!
+  for _ in $(seq 100); do grep -q acquired "$WINEPREFIX/held" && return 0; sleep 0.1; done
+  fail "the guard probe did not take the lock: $(cat "$WINEPREFIX/held")"
+}
+# Ends the holder and the session, which writes the registry out.
+release_lock() { kill "$holder" 2>/dev/null || true; wait "$holder" 2>/dev/null || true; end_session; }
+# Runs it and gives its exit code, which the silent refusal sets to 3.
+code_of() { local code=0; "$wine" "$@" || code=$?; echo "$code"; }
 window_up() {
   for _ in $(seq 100); do
     [ "$("$wine" "$probe" client 2>/dev/null | tr -d '\r')" = 466x325 ] && return 0
@@ -33,6 +45,13 @@ window_up() {
 
 end_session
 rm -rf "$programs" "$tools" "$menu"
+
+# While a copy runs that will not close, the installer refuses and installs nothing.
+hold_lock
+refused=$(code_of "$setup" /S)
+release_lock
+[ "$refused" = 3 ] || fail "the installer ended with $refused, not 3, while a copy that cannot close runs"
+[ ! -e "$programs" ] && [ -z "$(entry)" ] || fail "the refused install left files or an entry"
 
 # A fresh install: the program built for this processor, under Program Files.
 install
@@ -71,6 +90,15 @@ window_up || fail "the installed program showed no window"
 # A folder chosen at install is kept by the upgrade, which closes the running copy.
 install '/D=C:\Tools\Quillmar'
 [ -f "$tools/quillmar.exe" ] || fail "/D= was not followed"
+# While a copy runs that will not close, the uninstaller too refuses and
+# removes nothing. It runs in place (_?=, which takes no quotes, so in a folder
+# without spaces) to give its own exit code.
+hold_lock
+refused=$(code_of "$tools/Uninstall.exe" /S '_?=C:\Tools\Quillmar')
+release_lock
+[ "$refused" = 3 ] || fail "the uninstaller ended with $refused, not 3, while a copy that cannot close runs"
+[ -f "$tools/quillmar.exe" ] && [ -f "$menu/Quillmar.lnk" ] && [ -n "$(entry)" ] || fail "the refused uninstall removed something"
+
 "$wine" "$tools/quillmar.exe" &
 window_up || fail "the program in the chosen folder showed no window"
 install
