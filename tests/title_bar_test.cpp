@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "named_child.h"
 #include "tform1.h"
 #include "title_bar_frame.h"
 
@@ -19,11 +20,7 @@ class TitleBarTest : public QObject {
   std::unique_ptr<quillmar::TForm1> form_;
 
   template <class T>
-  T* child(const char* name) {
-    auto* w = frame_->findChild<T*>(QString::fromLatin1(name));
-    if (w == nullptr) qFatal("no %s named %s", T::staticMetaObject.className(), name);
-    return w;
-  }
+  T* child(const char* name) { return namedChild<T>(*frame_, name); }
 
  private slots:
   void init() {

@@ -20,6 +20,7 @@
 #include "catalogue.h"
 #include "lookup.h"
 #include "platform_start.h"
+#include "named_child.h"
 #include "tform1.h"
 
 namespace {
@@ -57,11 +58,7 @@ class WindowTest : public QObject {
   std::unique_ptr<quillmar::TForm1> form_;
 
   template <class T>
-  T* child(const char* name) {
-    auto* w = form_->findChild<T*>(QString::fromLatin1(name));
-    if (w == nullptr) qFatal("no %s named %s", T::staticMetaObject.className(), name);
-    return w;
-  }
+  T* child(const char* name) { return namedChild<T>(*form_, name); }
   QLineEdit* edit() { return child<QLineEdit>("Edit1"); }
   QPlainTextEdit* result() { return child<QPlainTextEdit>("Memo_show"); }
   QStringList resultLines() { return result()->toPlainText().split(QLatin1Char('\n')); }
