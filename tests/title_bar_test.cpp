@@ -1,17 +1,25 @@
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <memory>
 
 #include "named_child.h"
+#include "platform_start.h"
+#include "stand_in_opener.h"
 #include "tform1.h"
 #include "title_bar_frame.h"
 
 // The window in the frame it has where the compositor leaves decoration to
-// the client: its own title bar, offering minimise and close only.
+// the client: its own title bar, offering minimise and close only. Its message
+// boxes are judged on whatever platform the tests run; where the windows draw
+// their own title bars (Wayland), Qt must draw nothing around them either.
 class TitleBarTest : public QObject {
   Q_OBJECT
 
@@ -72,6 +80,48 @@ class TitleBarTest : public QObject {
     QFETCH(QString, button);
     QTest::mouseClick(child<QAbstractButton>(button.toLatin1().constData()), Qt::LeftButton);
     QVERIFY(!frame_->isVisible());
+  }
+
+  // Nothing drawn around the box's window by the platform, the window just
+  // big enough for the box and whatever bar is above it, and OK ends it.
+  void addressBoxOffersNoMaximise() {
+    const StandInOpener opener(3);
+    child<QPushButton>("Button2")->click();
+    QTRY_VERIFY(frame_->findChild<QMessageBox*>(QStringLiteral("UpdateAddress")) != nullptr);
+    auto* box = frame_->findChild<QMessageBox*>(QStringLiteral("UpdateAddress"));
+    const QPointer<QWidget> window = box->window();
+    QVERIFY(window != frame_.get());
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    if (quillmar::needsOwnTitleBar()) {
+      QCOMPARE(window->windowHandle()->frameMargins(), QMargins());
+      QCOMPARE(namedChild<QAbstractButton>(*window, "CloseButton")->accessibleName(), QStringLiteral("关闭"));
+      QVERIFY(window->findChild<QAbstractButton*>(QStringLiteral("MinimiseButton")) == nullptr);
+    }
+    QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(window->size(), QSize(box->width(), box->mapTo(window, QPoint()).y() + box->height()));
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    QTRY_VERIFY(window.isNull());  // the box's window, whatever it is, is gone
+  }
+
+  void startupErrorOffersNoMaximiseAndEndsWithOk() {
+    QString shown;
+    QMargins margins(-1, -1, -1, -1);
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+      QWidget* window = QApplication::activeModalWidget();
+      if (window == nullptr || window->windowHandle() == nullptr || !window->windowHandle()->isExposed()) return;
+      auto* box = qobject_cast<QMessageBox*>(window) != nullptr ? qobject_cast<QMessageBox*>(window)
+                                                              : window->findChild<QMessageBox*>();
+      if (box == nullptr) return;
+      poll.stop();
+      shown = box->text();
+      margins = window->windowHandle()->frameMargins();
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    poll.start(50);
+    quillmar::showStartupError(QStringLiteral("cannot open the lock"));
+    QVERIFY(shown.endsWith(QStringLiteral("cannot open the lock")));
+    if (quillmar::needsOwnTitleBar()) QCOMPARE(margins, QMargins());
   }
 };
 

@@ -21,6 +21,7 @@
 #include "lookup.h"
 #include "platform_start.h"
 #include "named_child.h"
+#include "stand_in_opener.h"
 #include "tform1.h"
 
 namespace {
@@ -28,25 +29,6 @@ namespace {
 QString entry(int number) { return QString::fromStdString(std::string(quillmar::builtinCatalogue()[static_cast<std::size_t>(number - 1)])); }
 const QString kNotFound = QString::fromUtf8(quillmar::kNotFoundMessage.data(), static_cast<qsizetype>(quillmar::kNotFoundMessage.size()));
 
-// The hand-off to the browser through a stand-in xdg-open on PATH, which
-// notes the address and exits with the given code.
-struct Opener {
-  QTemporaryDir dir;
-  QByteArray path = qgetenv("PATH");
-  explicit Opener(int exitCode) {
-    QFile script(dir.filePath(QStringLiteral("xdg-open")));
-    script.open(QIODevice::WriteOnly);
-    script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened\"\nexit " + QByteArray::number(exitCode) + "\n");
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("PATH", QFile::encodeName(dir.path()) + ":" + path);
-  }
-  ~Opener() { qputenv("PATH", path); }
-  QStringList opened() const {
-    QFile log(dir.filePath(QStringLiteral("opened")));
-    if (!log.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  }
-};
 constexpr auto kAddress = "http://www.karvost.com/?qq=Velnor1.0.20110513";
 
 }  // namespace
@@ -465,7 +447,7 @@ class WindowTest : public QObject {
   }
 
   void updateOpensTheMakersPage() {
-    const Opener opener(0);
+    const StandInOpener opener(0);
     auto* update = child<QPushButton>("Button2");
     QTest::mouseClick(update, Qt::LeftButton);
     QTest::mouseClick(update, Qt::LeftButton);
@@ -483,7 +465,7 @@ class WindowTest : public QObject {
   }
   void updateWithoutABrowserShowsTheAddressToCopy() {
     QFETCH(bool, openerPresent);
-    const Opener opener(3);
+    const StandInOpener opener(3);
     if (!openerPresent) qputenv("PATH", QFile::encodeName(opener.dir.filePath(QStringLiteral("empty"))));
     child<QPushButton>("Button2")->click();
     QVERIFY(form_->isEnabled());  // the window does not wait for the hand-off

@@ -1,6 +1,6 @@
 #include "platform_start.h"
 
-#include <QMessageBox>
+#include "message_box.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -72,10 +72,10 @@ PlatformStart::~PlatformStart() {
 void showStartupError(const QString& detail) {
   // One text, so that a long path is not wrapped to the width of the first line.
   const QString text = QString::fromUtf8(kCannotStartMessage.data(), static_cast<qsizetype>(kCannotStartMessage.size()));
-  QMessageBox box(QMessageBox::Critical, QStringLiteral("Quillmar"), text + QStringLiteral("\n\n") + detail, QMessageBox::Ok);
-  box.setObjectName(QStringLiteral("StartupError"));
-  box.setTextFormat(Qt::PlainText);
-  box.exec();
+  QMessageBox* box = newMessageBox(QMessageBox::Critical, text + QStringLiteral("\n\n") + detail);
+  box->setObjectName(QStringLiteral("StartupError"));
+  box->setTextFormat(Qt::PlainText);
+  execMessageBox(*box);
 }
 
 }  // namespace quillmar

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QShortcut>
@@ -17,6 +16,7 @@
 #include "catalogue.h"
 #include "first_line_validator.h"
 #include "lookup.h"
+#include "message_box.h"
 #include "joined_lines.h"
 #include "update_address.h"
 #include "window_texts.h"
@@ -157,13 +157,10 @@ void TForm1::Button2Click() {
 
 // No browser took the address: the address, selectable, to copy into one.
 void TForm1::showAddressToCopy(const QString& address) {
-  auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Quillmar"),
-                              fromUtf8(kNoBrowserMessage) + address,
-                              QMessageBox::Ok, this);
+  QMessageBox* box = newMessageBox(QMessageBox::Information, fromUtf8(kNoBrowserMessage) + address, this);
   box->setObjectName(QStringLiteral("UpdateAddress"));
   box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  box->open();
+  openMessageBox(*box);
 }
 
 void TForm1::Button3Click() { window()->close(); }

@@ -1,5 +1,6 @@
 #include "title_bar_frame.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,10 +50,12 @@ QToolButton* titleButton(QWidget* bar, const char* name, QStyle::StandardPixmap 
 
 bool needsOwnTitleBar() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
-TitleBarFrame::TitleBarFrame() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {}
+TitleBarFrame::TitleBarFrame(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWindowHint) {}
 
 QWidget& TitleBarFrame::hold(QWidget& content) {
   auto* bar = new TitleBar(this);
+  bar_ = bar;
+  content_ = &content;
   const SkinData barSkin(bar);
   auto* title = new QLabel(content.windowTitle(), bar);
   title->setObjectName(QStringLiteral("TitleText"));
@@ -61,22 +64,37 @@ QWidget& TitleBarFrame::hold(QWidget& content) {
   title->setFont(titleFont);
   // Tall enough for the desktop's font, however large.
   const int height = std::max(kLeastBarHeight, title->sizeHint().height() + 6);
-  auto* minimise = titleButton(bar, "MinimiseButton", QStyle::SP_TitleBarMinButton, QStringLiteral("最小化"), height);
-  auto* close = titleButton(bar, "CloseButton", QStyle::SP_TitleBarCloseButton, QStringLiteral("关闭"), height);
-  connect(minimise, &QToolButton::clicked, this, &QWidget::showMinimized);
-  connect(close, &QToolButton::clicked, this, &QWidget::close);
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(8, 0, 0, 1);
   row->setSpacing(0);
   row->addWidget(title, 1);
-  row->addWidget(minimise);
+  // A message box has only close, as on Windows.
+  if (qobject_cast<QDialog*>(&content) == nullptr) {
+    auto* minimise = titleButton(bar, "MinimiseButton", QStyle::SP_TitleBarMinButton, QStringLiteral("最小化"), height);
+    connect(minimise, &QToolButton::clicked, this, &QWidget::showMinimized);
+    row->addWidget(minimise);
+  }
+  auto* close = titleButton(bar, "CloseButton", QStyle::SP_TitleBarCloseButton, QStringLiteral("关闭"), height);
+  connect(close, &QToolButton::clicked, this, &QWidget::close);
   row->addWidget(close);
 
-  bar->setGeometry(0, 0, content.width(), height);
-  content.move(0, height);
+  bar->setFixedHeight(height);
   setWindowTitle(content.windowTitle());
-  setFixedSize(content.width(), height + content.height());
+  fit();
+  // A message box, say, sizes itself only as it is shown.
+  content.installEventFilter(this);
   return *this;
+}
+
+bool TitleBarFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == content_ && event->type() == QEvent::Resize) fit();
+  return QWidget::eventFilter(watched, event);
+}
+
+void TitleBarFrame::fit() {
+  bar_->setGeometry(0, 0, content_->width(), bar_->height());
+  content_->move(0, bar_->height());
+  setFixedSize(content_->width(), bar_->height() + content_->height());
 }
 
 }  // namespace quillmar

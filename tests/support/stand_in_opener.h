@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// The hand-off to the browser through a stand-in xdg-open on PATH, which
+// notes the address and exits with the given code.
+struct StandInOpener {
+  QTemporaryDir dir;
+  QByteArray path = qgetenv("PATH");
+  explicit StandInOpener(int exitCode) {
+    QFile script(dir.filePath(QStringLiteral("xdg-open")));
+    script.open(QIODevice::WriteOnly);
+    script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened\"\nexit " + QByteArray::number(exitCode) + "\n");
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("PATH", QFile::encodeName(dir.path()) + ":" + path);
+  }
+  ~StandInOpener() { qputenv("PATH", path); }
+  QStringList opened() const {
+    QFile log(dir.filePath(QStringLiteral("opened")));
+    if (!log.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  }
+};
