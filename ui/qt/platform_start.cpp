@@ -1,12 +1,11 @@
 #include "platform_start.h"
 
-#include "message_box.h"
-
 #include <cstdlib>
 #include <iostream>
 #include <unistd.h>
 #include <vector>
 
+#include "message_box.h"
 #include "window_texts.h"
 
 namespace quillmar {

@@ -15,9 +15,9 @@
 #include "banner.h"
 #include "catalogue.h"
 #include "first_line_validator.h"
+#include "joined_lines.h"
 #include "lookup.h"
 #include "message_box.h"
-#include "joined_lines.h"
 #include "update_address.h"
 #include "window_texts.h"
 
