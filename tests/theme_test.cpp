@@ -1,8 +1,11 @@
 // Every text of the Linux window stays readable whatever the desktop's theme:
 // the window is drawn for real and each text's contrast is measured from its
 // pixels against what is behind it.
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -11,6 +14,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <map>
@@ -102,6 +106,39 @@ class ThemeTest : public QObject {
     for (const char* name : {"Label3", "Label4"}) check(name, named(name), 0);
 
     form.reset();
+    QApplication::setPalette(original);
+  }
+
+  // The own title bar's text and the menu its right click opens, whose entries
+  // stand in for the system menu, under a dark palette.
+  void titleBarAndItsMenuAreReadable() {
+    const QPalette original = QApplication::palette();
+    QApplication::setPalette(darkPalette());
+    quillmar::TitleBarFrame frame;
+    quillmar::TForm1 form(&frame);
+    frame.hold(form).show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    auto* title = frame.findChild<QLabel*>(QStringLiteral("TitleText"));
+    QVERIFY(textContrast(frame.grab(QRect(title->mapTo(&frame, QPoint()), title->size())).toImage()) >= 4.5);
+    auto* bar = frame.findChild<QWidget*>(QStringLiteral("TitleBar"));
+    QStringList entries;
+    double worst = 0;
+    QTimer::singleShot(100, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      worst = 21;
+      for (QAction* action : menu->actions()) {
+        entries << action->text();
+        // The entry's text, right of its icon.
+        const QRect text = menu->actionGeometry(action).adjusted(menu->actionGeometry(action).height() + 4, 1, -2, -1);
+        worst = std::min(worst, textContrast(menu->grab(text).toImage()));
+      }
+      menu->close();
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(4, 4), bar->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(bar, &click);
+    QCOMPARE(entries, QStringList({QStringLiteral("最小化"), QStringLiteral("关闭")}));
+    QVERIFY2(worst >= 4.5, qPrintable(QStringLiteral("menu contrast %1 : 1").arg(worst, 0, 'f', 2)));
     QApplication::setPalette(original);
   }
 

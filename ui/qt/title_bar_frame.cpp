@@ -1,5 +1,6 @@
 #include "title_bar_frame.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -24,6 +25,7 @@ class TitleBar : public QWidget {
   explicit TitleBar(QWidget* frame) : QWidget(frame) {
     setObjectName(QStringLiteral("TitleBar"));
     setAttribute(Qt::WA_StyledBackground);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
   }
 
  protected:
@@ -34,16 +36,21 @@ class TitleBar : public QWidget {
   }
 };
 
-QToolButton* titleButton(QWidget* bar, const char* name, QStyle::StandardPixmap glyph, const QString& label, int height) {
+// A button of the bar, and the same entry in the menu its right click opens,
+// which stands in for the system menu.
+template <class Act>
+void addTitleButton(QWidget* bar, const char* name, QStyle::StandardPixmap glyph, const QString& label, Act act) {
+  auto* action = new QAction(bar->style()->standardIcon(glyph), label, bar);
+  QObject::connect(action, &QAction::triggered, bar, act);
+  bar->addAction(action);
   auto* button = new QToolButton(bar);
   button->setObjectName(QString::fromLatin1(name));
-  button->setIcon(bar->style()->standardIcon(glyph, nullptr, button));
+  button->setDefaultAction(action);
   button->setAccessibleName(label);
-  button->setToolTip(label);
   // Out of the window's tab order, as a title bar's buttons are.
   button->setFocusPolicy(Qt::NoFocus);
-  button->setFixedSize(30, height - 1);
-  return button;
+  button->setFixedSize(30, bar->height() - 1);
+  bar->layout()->addWidget(button);
 }
 
 }  // namespace
@@ -63,22 +70,18 @@ QWidget& TitleBarFrame::hold(QWidget& content) {
   titleFont.setBold(true);
   title->setFont(titleFont);
   // Tall enough for the desktop's font, however large.
-  const int height = std::max(kLeastBarHeight, title->sizeHint().height() + 6);
+  bar->setFixedHeight(std::max(kLeastBarHeight, title->sizeHint().height() + 6));
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(8, 0, 0, 1);
   row->setSpacing(0);
   row->addWidget(title, 1);
   // A message box has only close, as on Windows.
   if (qobject_cast<QDialog*>(&content) == nullptr) {
-    auto* minimise = titleButton(bar, "MinimiseButton", QStyle::SP_TitleBarMinButton, QStringLiteral("最小化"), height);
-    connect(minimise, &QToolButton::clicked, this, &QWidget::showMinimized);
-    row->addWidget(minimise);
+    addTitleButton(bar, "MinimiseButton", QStyle::SP_TitleBarMinButton, QStringLiteral("最小化"),
+                   [this] { showMinimized(); });
   }
-  auto* close = titleButton(bar, "CloseButton", QStyle::SP_TitleBarCloseButton, QStringLiteral("关闭"), height);
-  connect(close, &QToolButton::clicked, this, &QWidget::close);
-  row->addWidget(close);
+  addTitleButton(bar, "CloseButton", QStyle::SP_TitleBarCloseButton, QStringLiteral("关闭"), [this] { close(); });
 
-  bar->setFixedHeight(height);
   setWindowTitle(content.windowTitle());
   fit();
   // A message box, say, sizes itself only as it is shown.
