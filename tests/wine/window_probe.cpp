@@ -12,6 +12,7 @@
 //   window_probe page       the index of the tab in front
 //   window_probe boxes      a line a control: "ID X Y WIDTH HEIGHT PARENT_WIDTH PARENT_HEIGHT VISIBLE",
 //                           its place inside its parent's client area
+//   window_probe handles    a line a control: "ID HANDLE", the handle as a decimal number
 //   window_probe dpi DPI    tells the window it is now on a monitor of that DPI,
 //                           as Windows does when it is moved, suggesting its place
 //   window_probe centre ID  the screen point at the middle of control ID, "X Y"
@@ -25,6 +26,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -94,6 +96,12 @@ BOOL CALLBACK describe(HWND child, LPARAM param) {
       " " + std::to_string(box.top) + " " + std::to_string(box.right - box.left) + " " +
       std::to_string(box.bottom - box.top) + " " + std::to_string(area.right) + " " + std::to_string(area.bottom) +
       " " + (IsWindowVisible(child) ? "1" : "0") + "\n";
+  return TRUE;
+}
+
+BOOL CALLBACK listHandle(HWND child, LPARAM param) {
+  *reinterpret_cast<std::string*>(param) +=
+      std::to_string(GetDlgCtrlID(child)) + " " + std::to_string(reinterpret_cast<std::uintptr_t>(child)) + "\n";
   return TRUE;
 }
 
@@ -167,9 +175,9 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"page") {
     return say(std::to_string(SendMessageW(controlOf(window, IDC_PAGECONTROL1), TCM_GETCURSEL, 0, 0)));
   }
-  if (command == L"boxes") {
+  if (command == L"boxes" || command == L"handles") {
     std::string lines;
-    EnumChildWindows(window, describe, reinterpret_cast<LPARAM>(&lines));
+    EnumChildWindows(window, command == L"boxes" ? describe : listHandle, reinterpret_cast<LPARAM>(&lines));
     std::fwrite(lines.data(), 1, lines.size(), stdout);
     return 0;
   }
