@@ -166,31 +166,24 @@ TEST_F(WindowsWindow, OpensAsLaidOut) {
 // The names a screen reader says for the controls no label names. Wine's
 // annotation service only traces each call, so its trace is where the names
 // the window gives can be read; the probe tells which control each handle is.
-// "HANDLE NAME" a line, from trace lines ending in (HANDLE OBJID 0 {PROPID} L"NAME").
-std::map<std::uint64_t, std::string> annotatedNames(const std::string& trace) {
-  std::map<std::uint64_t, std::string> names;
+// Each name by its handle, from trace lines ending in (HANDLE OBJID 0 {PROPID} L"NAME"),
+// where wine writes every unit beyond ASCII as \XXXX.
+std::map<std::uint64_t, std::u16string> annotatedNames(const std::string& trace) {
+  std::map<std::uint64_t, std::u16string> names;
   std::istringstream lines(trace);
   for (std::string line; std::getline(lines, line);) {
     const auto call = line.find("AccPropServices_SetHwndPropStr (");
     const auto quote = line.find("L\"");
     if (call == std::string::npos || quote == std::string::npos) continue;
     const std::uint64_t handle = std::stoull(line.substr(call + 32), nullptr, 16);
-    std::string name;
+    std::u16string name;
     for (std::size_t i = quote + 2; i < line.size() && line[i] != '"'; ++i) {
       if (line[i] != '\\') {
-        name += line[i];
+        name += static_cast<char16_t>(line[i]);
         continue;
       }
-      // \XXXX: a UTF-16 unit, every name here within the Basic Multilingual Plane
-      const auto unit = static_cast<unsigned>(std::stoul(line.substr(i + 1, 4), nullptr, 16));
+      name += static_cast<char16_t>(std::stoul(line.substr(i + 1, 4), nullptr, 16));
       i += 4;
-      if (unit < 0x800) {
-        name += static_cast<char>(0xC0 | (unit >> 6));
-      } else {
-        name += static_cast<char>(0xE0 | (unit >> 12));
-        name += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-      }
-      name += static_cast<char>(0x80 | (unit & 0x3F));
     }
     names[handle] = name;
   }
@@ -208,14 +201,14 @@ TEST_F(WineSession, NamesTheControlsNoLabelNames) {
   const auto done = window_->waitFor(20s);
   ASSERT_TRUE(done.has_value()) << "the window did not end";
   const auto names = annotatedNames(done->err);
-  const std::map<int, std::string> expected = {
-      {IDC_IMAGE1, "Quillmar"}, {IDC_PAGECONTROL1, "选项卡"}, {IDD_TABSHEET1, "查询"},
-      {IDD_TABSHEET2, "关于"}, {IDC_MEMO_SHOW, "查询结果"}, {IDC_EDIT_SOFTVER, "版本"},
+  const std::map<int, std::u16string> expected = {
+      {IDC_IMAGE1, u"Quillmar"}, {IDC_PAGECONTROL1, u"选项卡"}, {IDD_TABSHEET1, u"查询"},
+      {IDD_TABSHEET2, u"关于"}, {IDC_MEMO_SHOW, u"查询结果"}, {IDC_EDIT_SOFTVER, u"版本"},
   };
   for (const auto& [id, name] : expected) {
     ASSERT_TRUE(handles.count(id)) << "no control " << id;
     const auto given = names.find(handles.at(id));
-    EXPECT_EQ(given == names.end() ? "(none)" : given->second, name) << "control " << id;
+    EXPECT_EQ(given == names.end() ? u"(none)" : given->second, name) << "control " << id;
   }
   EXPECT_LE(names.size(), expected.size()) << "a control a label names got a name of its own";
 }
