@@ -68,6 +68,21 @@ QPalette darkPalette() {
   return dark;
 }
 
+// The program's palette while it lives, dark or the desktop's own; the one
+// before comes back after, also when a failed check ends the test early.
+class ProgramPalette {
+ public:
+  explicit ProgramPalette(bool dark) : before_(QApplication::palette()) {
+    if (dark) QApplication::setPalette(darkPalette());
+  }
+  ~ProgramPalette() { QApplication::setPalette(before_); }
+  ProgramPalette(const ProgramPalette&) = delete;
+  ProgramPalette& operator=(const ProgramPalette&) = delete;
+
+ private:
+  QPalette before_;
+};
+
 }  // namespace
 
 class ThemeTest : public QObject {
@@ -81,8 +96,7 @@ class ThemeTest : public QObject {
   }
   void everyTextIsReadable() {
     QFETCH(bool, dark);
-    const QPalette original = QApplication::palette();
-    if (dark) QApplication::setPalette(darkPalette());
+    const ProgramPalette palette(dark);
     auto form = std::make_unique<quillmar::TForm1>();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -104,16 +118,12 @@ class ThemeTest : public QObject {
     check("the tabs", tabs->tabBar(), 1);
     tabs->setCurrentIndex(1);
     for (const char* name : {"Label3", "Label4"}) check(name, named(name), 0);
-
-    form.reset();
-    QApplication::setPalette(original);
   }
 
   // The own title bar's text and the menu its right click opens, whose entries
   // stand in for the system menu, under a dark palette.
   void titleBarAndItsMenuAreReadable() {
-    const QPalette original = QApplication::palette();
-    QApplication::setPalette(darkPalette());
+    const ProgramPalette palette(true);
     quillmar::TitleBarFrame frame;
     quillmar::TForm1 form(&frame);
     frame.hold(form).show();
@@ -139,7 +149,6 @@ class ThemeTest : public QObject {
     QApplication::sendEvent(bar, &click);
     QCOMPARE(entries, QStringList({QStringLiteral("最小化"), QStringLiteral("关闭")}));
     QVERIFY2(worst >= 4.5, qPrintable(QStringLiteral("menu contrast %1 : 1").arg(worst, 0, 'f', 2)));
-    QApplication::setPalette(original);
   }
 
   // The window's own ground, left of the buttons, is the skin's under any
@@ -153,17 +162,13 @@ class ThemeTest : public QObject {
     QFETCH(bool, framed);
     const QPoint bare(6, 280);
     const auto groundOf = [&](bool dark) {
-      const QPalette original = QApplication::palette();
-      if (dark) QApplication::setPalette(darkPalette());
+      const ProgramPalette palette(dark);
       auto frame = framed ? std::make_unique<quillmar::TitleBarFrame>() : nullptr;
       auto form = std::make_unique<quillmar::TForm1>(frame.get());
       QWidget* window = frame ? &frame->hold(*form) : form.get();
       window->show();
       const bool exposed = QTest::qWaitForWindowExposed(window);
-      const QRgb ground = exposed ? window->grab().toImage().pixel(form->mapTo(window, bare)) : 0;
-      form.reset();
-      QApplication::setPalette(original);
-      return ground;
+      return exposed ? window->grab().toImage().pixel(form->mapTo(window, bare)) : QRgb{0};
     };
     QCOMPARE(QColor(groundOf(true)), QColor(groundOf(false)));
   }
