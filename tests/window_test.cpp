@@ -27,7 +27,7 @@
 namespace {
 
 QString entry(int number) { return QString::fromStdString(std::string(quillmar::builtinCatalogue()[static_cast<std::size_t>(number - 1)])); }
-const QString kNotFound = QString::fromUtf8(quillmar::kNotFoundMessage.data(), static_cast<qsizetype>(quillmar::kNotFoundMessage.size()));
+const QString kNotFound = QString::fromUtf8(quillmar::kNotFoundMessage);
 
 constexpr auto kAddress = "http://www.karvost.com/?qq=Velnor1.0.20110513";
 

@@ -24,8 +24,6 @@
 namespace quillmar {
 namespace {
 
-QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 QFont windowFont() {
   QFont font;
   // SimSun first, then faces that look like it or at least cover Simplified Chinese.
@@ -83,7 +81,7 @@ TForm1::TForm1(QWidget* frame) : QWidget(frame, frame == nullptr ? kWindowFlags 
   ui_.Image1->setPixmap(bannerPicture(devicePixelRatioF()));
   // Into the document alone: the box's own setPlainText would lay out lines
   // that are never shown.
-  ui_.Memo_Data->document()->setPlainText(fromUtf8(joinedLines(builtinCatalogue(), "\n")));
+  ui_.Memo_Data->document()->setPlainText(QString::fromUtf8(joinedLines(builtinCatalogue(), "\n")));
   ui_.Edit1->setValidator(new FirstLineValidator(ui_.Edit1));
   connect(ui_.Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(ui_.Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -141,7 +139,7 @@ void TForm1::Edit1KeyUp(const QKeyEvent& event) {
 // The address goes to the desktop's opener, xdg-open, which says whether a
 // browser took it; the window does not wait for that answer.
 void TForm1::Button2Click() {
-  const QString address = fromUtf8(updateAddress(ui_.Edit_Softver->text().toStdString()));
+  const QString address = QString::fromUtf8(updateAddress(ui_.Edit_Softver->text().toStdString()));
   auto* opener = new QProcess(this);
   connect(opener, &QProcess::finished, this, [this, opener, address](int code, QProcess::ExitStatus status) {
     if (status != QProcess::NormalExit || code != 0) showAddressToCopy(address);
@@ -157,7 +155,7 @@ void TForm1::Button2Click() {
 
 // No browser took the address: the address, selectable, to copy into one.
 void TForm1::showAddressToCopy(const QString& address) {
-  QMessageBox* box = newMessageBox(QMessageBox::Information, fromUtf8(kNoBrowserMessage) + address, this);
+  QMessageBox* box = newMessageBox(QMessageBox::Information, QString::fromUtf8(kNoBrowserMessage) + address, this);
   box->setObjectName(QStringLiteral("UpdateAddress"));
   box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   openMessageBox(*box);
@@ -176,7 +174,7 @@ void TForm1::showLookup() {
   // then match literally), so such a query matches nothing.
   const QString query = ui_.Edit1->text();
   const std::string utf8 = query.isValidUtf16() ? query.toStdString() : std::string();
-  for (const auto line : lookup(utf8, entries)) ui_.Memo_show->appendPlainText(fromUtf8(line));
+  for (const auto line : lookup(utf8, entries)) ui_.Memo_show->appendPlainText(QString::fromUtf8(line));
   // Long results open at their first entry, not their last.
   ui_.Memo_show->moveCursor(QTextCursor::Start);
 }
