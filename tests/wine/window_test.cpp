@@ -142,6 +142,13 @@ class WindowsWindow : public WineSession {
     WineSession::SetUp();
     window_ = start();
     ASSERT_TRUE(waitUntil([&] { return probe({"client"}) == "466x325"; })) << "no window appeared";
+    // Wine gives the new window the X input focus a moment after it shows;
+    // keys typed before that go wherever the pointer is.
+    ASSERT_TRUE(waitUntil([] { return xFocus() == "Quillmar"; })) << "the window never got the keyboard";
+  }
+  static std::string xFocus() {
+    const auto done = run({QUILLMAR_XDOTOOL, "getwindowfocus", "getwindowname"}, {"DISPLAY=" + display});
+    return done.exitCode == 0 ? trimmed(done.out) : "";
   }
 };
 
