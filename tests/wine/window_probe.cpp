@@ -18,6 +18,7 @@
 //   window_probe centre ID  the screen point at the middle of control ID, "X Y"
 //   window_probe fits ID DPI  "1" when control ID is as wide as its caption in
 //                           12-pixel "宋体" at that DPI, else "0"
+//   window_probe message    the title of the message box the window shows, then its text
 //   window_probe version FILE  the version resource of FILE: the fixed version, then NAME=VALUE
 //                           lines of its Chinese (Simplified) strings
 // Exits 1 when there is no window or no such control.
@@ -121,6 +122,30 @@ int fits(HWND control, int dpi) {
   return say(box.right - box.left >= extent.cx ? "1" : "0");
 }
 
+struct OwnedBox {
+  HWND owner;
+  HWND found;
+};
+
+BOOL CALLBACK matchOwnedBox(HWND window, LPARAM param) {
+  auto* box = reinterpret_cast<OwnedBox*>(param);
+  wchar_t name[16];
+  if (GetWindow(window, GW_OWNER) != box->owner || GetClassNameW(window, name, 16) == 0 ||
+      std::wcscmp(name, L"#32770") != 0) {
+    return TRUE;
+  }
+  box->found = window;
+  return FALSE;
+}
+
+// A message box shows its text in a static control of ID 0xFFFF.
+int message(HWND window) {
+  OwnedBox box{window, nullptr};
+  EnumWindows(matchOwnedBox, reinterpret_cast<LPARAM>(&box));
+  if (box.found == nullptr) return 1;
+  return say(textOf(box.found) + "\n" + textOf(GetDlgItem(box.found, 0xFFFF)));
+}
+
 int version(const wchar_t* file) {
   DWORD ignored = 0;
   std::vector<unsigned char> data(GetFileVersionInfoSizeW(file, &ignored));
@@ -160,6 +185,7 @@ int wmain(int argc, wchar_t** argv) {
     GetWindowRect(window, &frame);
     return say(std::to_string(frame.left) + " " + std::to_string(frame.top));
   }
+  if (command == L"message") return message(window);
   if (command == L"minimize") {
     ShowWindow(window, SW_MINIMIZE);
     return 0;

@@ -16,6 +16,7 @@
 #include "child_process.h"
 #include "form1_ids.h"
 #include "lookup.h"
+#include "window_texts.h"
 
 namespace {
 
@@ -276,6 +277,32 @@ TEST_F(WindowsWindow, UpdateOpensTheMakersPageOncePerPress) {
   ASSERT_TRUE(waitUntil([] { return addresses().size() >= 2; }));
   std::this_thread::sleep_for(1s);
   EXPECT_EQ(addresses(), (std::vector<std::string>{QUILLMAR_UPDATE_ADDRESS, QUILLMAR_UPDATE_ADDRESS}));
+}
+
+// The handler for web addresses names a browser that has since been removed.
+class WindowsWindowWithoutABrowser : public WindowsWindow {
+ protected:
+  void SetUp() override {
+    wine({"reg", "export", "HKCR\\http", kSaved, "/y"});
+    wine({"reg", "add", "HKCR\\http\\shell\\open\\command", "/ve", "/d",
+          "\"C:\\Program Files\\Gone\\browser.exe\" \"%1\"", "/f"});
+    WindowsWindow::SetUp();
+  }
+  void TearDown() override {
+    wine({"reg", "import", kSaved});
+    WindowsWindow::TearDown();
+  }
+  static constexpr const char* kSaved = "C:\\http-handler.reg";
+};
+
+TEST_F(WindowsWindowWithoutABrowser, UpdateShowsTheAddressToCopy) {
+  click(IDC_BUTTON2);
+  const std::string shown = "Quillmar\n" + std::string(quillmar::kNoBrowserMessage) + QUILLMAR_UPDATE_ADDRESS;
+  ASSERT_TRUE(waitUntil([&] { return probe({"message"}) == shown; })) << probe({"message"});
+  keys({"key", "Return"});
+  EXPECT_TRUE(waitUntil([] { return probe({"message"}) == "(none)"; })) << "Enter leaves the address box open";
+  EXPECT_EQ(probe({"count"}), "1");
+  EXPECT_TRUE(addresses().empty());
 }
 
 TEST_F(WindowsWindow, ExitEndsWithZeroAndFreesTheGuard) {
