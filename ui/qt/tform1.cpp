@@ -141,14 +141,16 @@ void TForm1::Edit1KeyUp(const QKeyEvent& event) {
 void TForm1::Button2Click() {
   const QString address = QString::fromUtf8(updateAddress(ui_.Edit_Softver->text().toStdString()));
   auto* opener = new QProcess(this);
-  connect(opener, &QProcess::finished, this, [this, opener, address](int code, QProcess::ExitStatus status) {
-    if (status != QProcess::NormalExit || code != 0) showAddressToCopy(address);
+  const auto settle = [this, opener, address](bool opened) {
+    if (!opened) showAddressToCopy(address);
     opener->deleteLater();
+  };
+  connect(opener, &QProcess::finished, this, [settle](int code, QProcess::ExitStatus status) {
+    settle(status == QProcess::NormalExit && code == 0);
   });
-  connect(opener, &QProcess::errorOccurred, this, [this, opener, address](QProcess::ProcessError error) {
-    if (error != QProcess::FailedToStart) return;
-    showAddressToCopy(address);
-    opener->deleteLater();
+  // An opener that never started sends no finished.
+  connect(opener, &QProcess::errorOccurred, this, [settle](QProcess::ProcessError error) {
+    if (error == QProcess::FailedToStart) settle(false);
   });
   opener->start(QStringLiteral("xdg-open"), {address});
 }
