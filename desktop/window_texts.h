@@ -10,6 +10,6 @@ namespace quillmar {
 inline constexpr std::string_view kNoBrowserMessage = "无法打开浏览器。请把下面的地址复制到浏览器中：\n\n";
 
 // Above the reason when the window cannot start.
-inline constexpr std::string_view kCannotStartMessage = "Quillmar 无法启动。";
+inline constexpr std::string_view kCannotStartMessage = "Quillmar 无法启动。\n\n";
 
 }  // namespace quillmar

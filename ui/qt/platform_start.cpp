@@ -70,8 +70,7 @@ PlatformStart::~PlatformStart() {
 
 void showStartupError(const QString& detail) {
   // One text, so that a long path is not wrapped to the width of the first line.
-  const QString text = QString::fromUtf8(kCannotStartMessage);
-  QMessageBox* box = newMessageBox(QMessageBox::Critical, text + QStringLiteral("\n\n") + detail);
+  QMessageBox* box = newMessageBox(QMessageBox::Critical, QString::fromUtf8(kCannotStartMessage) + detail);
   box->setObjectName(QStringLiteral("StartupError"));
   box->setTextFormat(Qt::PlainText);
   execMessageBox(*box);
