@@ -14,8 +14,8 @@ chmod +x "$scratch/bin/xdg-open"
 : >"$scratch/opened"
 PATH=$scratch/bin:$PATH "$quillmar" &
 pid=$!
-for _ in $(seq 100); do xdotool search --onlyvisible --name '^Quillmar$' >/dev/null 2>&1 && break; sleep 0.1; done
-window=$(xdotool search --onlyvisible --name '^Quillmar$' | head -n 1)
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quillmar$' | head -n 1) || true
+[ -n "$window" ] || { echo "held_enter_test: the window never showed" >&2; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + 100)) $((Y + 30))  # over the banner, where a pointer-focused key goes to the window
 # The tabs have the focus first; the query box, 查询 and the result box come before 更新.
@@ -25,10 +25,14 @@ for _ in $(seq "$holds"); do
   # Held for twice the X server's auto-repeat delay.
   xdotool keydown Return sleep 1.5 keyup Return sleep 0.5
 done
-sleep 1
-want=$(for _ in $(seq "$holds"); do echo "$address"; done)
+# A last short press is the barrier: once its page is noted, every page the
+# holds asked for is noted too.
+xdotool key Return
+presses=$((holds + 1))
+for _ in $(seq 300); do [ "$(wc -l <"$scratch/opened")" -ge "$presses" ] && break; sleep 0.1; done
+want=$(for _ in $(seq "$presses"); do echo "$address"; done)
 if [ "$(cat "$scratch/opened")" != "$want" ]; then
-  echo "held_enter_test: $holds holds of Enter opened:" >&2
+  echo "held_enter_test: $holds holds and a press of Enter opened:" >&2
   cat "$scratch/opened" >&2
   exit 1
 fi

@@ -6,16 +6,10 @@
 # changing nothing, while a copy that cannot be closed runs; the uninstaller
 # leaves nothing of ours behind.
 # Usage: installer_test.sh WINE PREFIX SETUP WINDOW_PROBE GUARD_PROBE x64|x86
+#   on a display of its own, for the running copies the installer must close
 set -euo pipefail
 wine=$1 setup=$3 probe=$4 guard_probe=$5 arch=$6
 export WINEPREFIX=$2 WINEDEBUG=-all
-# A display of its own, for the running copies the installer must close.
-scratch=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; rm -rf "$scratch"' EXIT
-for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$scratch/display")
 wineserver=$(dirname "$wine")/wineserver
 programs="$WINEPREFIX/drive_c/Program Files/Quillmar"
 tools="$WINEPREFIX/drive_c/Tools/Quillmar"
