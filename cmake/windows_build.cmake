@@ -8,11 +8,15 @@ include(ExternalProject)
 set(windows_root ${CMAKE_BINARY_DIR}/windows)
 set(QUILLMAR_WINDOWS_ARCHES x64 x86)
 set(QUILLMAR_JPEG_SOURCE ${windows_root}/libjpeg-source)
+# One version of the source, checked by its hash, so that every Windows build is the same.
+set(QUILLMAR_JPEG_VERSION 1:2.1.5-2)
+set(QUILLMAR_JPEG_DSC_SHA256 d718ead0dfbcbc8523665c02a7f7152e31039ded641d022868722623bb3b486d)
 
 ExternalProject_Add(windows_libjpeg_source
   PREFIX ${windows_root}/libjpeg-fetch
   SOURCE_DIR ${QUILLMAR_JPEG_SOURCE}
-  DOWNLOAD_COMMAND ${PROJECT_SOURCE_DIR}/scripts/debian-source libjpeg-turbo ${windows_root}/libjpeg-fetch/fetched <SOURCE_DIR>
+  DOWNLOAD_COMMAND ${PROJECT_SOURCE_DIR}/scripts/debian-source libjpeg-turbo ${QUILLMAR_JPEG_VERSION}
+    ${QUILLMAR_JPEG_DSC_SHA256} ${windows_root}/libjpeg-fetch/fetched <SOURCE_DIR>
   UPDATE_COMMAND "" CONFIGURE_COMMAND "" BUILD_COMMAND "" INSTALL_COMMAND "")
 
 # Processor names as Windows users know them, and as the toolchains do.

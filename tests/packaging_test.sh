@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch tree, validates the desktop files, builds
 # the Debian package, checks it with lintian and runs the lookup from it.
+# Usage: packaging_test.sh BUILD_DIR SOURCE_DATE_EPOCH   (the time the build dates the package by)
 set -euo pipefail
-build=$1
+build=$1 epoch=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -31,13 +32,14 @@ unset LOCPATH
 cpack --config "$build/CPackConfig.cmake" -B "$scratch/deb" >/dev/null
 deb=$(ls "$scratch"/deb/quillmar_*.deb)
 # Packed again from files of a later time, the package is the same to the byte,
-# and the man pages carry the changelog's date, not the build's.
+# and the man pages carry the package's date (the changelog's, or the
+# distribution's SOURCE_DATE_EPOCH), not the day of the build.
 find "$build/ui/qt/quillmar" "$build/cli/quillmar-lookup" "$build/packaging" -type f -exec touch {} +
 cpack --config "$build/CPackConfig.cmake" -B "$scratch/again" >/dev/null
 cmp "$deb" "$scratch"/again/quillmar_*.deb || { echo "two packagings of one tree differ" >&2; exit 1; }
-changelog_date=$(date -u -d "$(sed -n 's/^ -- .*>  //p' "$build/packaging/changelog")" +%Y-%m-%d)
-zcat "$scratch/tree/usr/share/man/man1/quillmar.1.gz" | grep -q "^\.TH .*\"$changelog_date\"" ||
-  { echo "the man page is not dated $changelog_date" >&2; exit 1; }
+package_date=$(date -u -d "@$epoch" +%Y-%m-%d)
+zcat "$scratch/tree/usr/share/man/man1/quillmar.1.gz" | grep -q "^\.TH .*\"$package_date\"" ||
+  { echo "the man page is not dated $package_date" >&2; exit 1; }
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ "$depends" == *libqt6widgets6* && "$depends" == *"fonts-wqy-microhei | fonts-arphic-uming | fonts-noto-cjk"* &&
   "$depends" == *qt6-wayland* ]] || { echo "Depends lacks Qt, its Wayland platform or a Chinese font: $depends" >&2; exit 1; }
