@@ -43,6 +43,25 @@ def walk(node):
             yield from walk(child)
 
 
+def check(app):
+    """The failures of one walk of the tree, and the controls it reached."""
+    failures = []
+    reached = set()
+    for node in walk(app):
+        states = node.getState()
+        if not states.contains(pyatspi.STATE_FOCUSABLE) or not states.contains(pyatspi.STATE_SHOWING):
+            continue
+        role = node.getRoleName()
+        if not node.name:
+            failures.append(f"a focusable {role} has no name (in {node.parent.getRoleName()} {node.parent.name!r}, {node.childCount} children)")
+        reached.add((node.name, role))
+        if "Memo_Data" in (node.description or "") or node.name.startswith("【错误"):
+            failures.append("the hidden catalogue box can be reached")
+    for name, role in sorted(EXPECTED - reached):
+        failures.append(f"no {role} named {name!r}")
+    return failures, reached
+
+
 def main():
     runtime = tempfile.mkdtemp()
     env = dict(os.environ, XDG_RUNTIME_DIR=runtime, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
@@ -52,21 +71,14 @@ def main():
         if app is None:
             print("FAIL: Quillmar never appeared on the accessibility bus")
             return 1
-        time.sleep(0.5)
-        failures = []
-        reached = set()
-        for node in walk(app):
-            states = node.getState()
-            if not states.contains(pyatspi.STATE_FOCUSABLE) or not states.contains(pyatspi.STATE_SHOWING):
-                continue
-            role = node.getRoleName()
-            if not node.name:
-                failures.append(f"a focusable {role} has no name (in {node.parent.getRoleName()} {node.parent.name!r}, {node.childCount} children)")
-            reached.add((node.name, role))
-            if "Memo_Data" in (node.description or "") or node.name.startswith("【错误"):
-                failures.append("the hidden catalogue box can be reached")
-        for name, role in sorted(EXPECTED - reached):
-            failures.append(f"no {role} named {name!r}")
+        # The tree fills in as the window comes up: walk it until it holds
+        # every expected control, or the deadline has passed.
+        deadline = time.time() + 20
+        while True:
+            failures, reached = check(app)
+            if not failures or time.time() > deadline:
+                break
+            time.sleep(0.2)
         for failure in failures:
             print("FAIL:", failure)
         if not failures:
