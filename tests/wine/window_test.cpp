@@ -2,6 +2,7 @@
 // as a user would and read back through a probe that asks the window itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -336,6 +337,26 @@ TEST_F(WindowsWindow, SecondStartRestoresTheMinimisedWindow) {
   ASSERT_TRUE(second.has_value());
   EXPECT_EQ(second->exitCode, 0);
   EXPECT_TRUE(waitUntil([] { return probe({"iconic"}) == "0"; }, 5s));
+  EXPECT_EQ(probe({"count"}), "1");
+}
+
+// The path a Windows program is started by, for a file of the host.
+std::string windowsPath(const std::string& file) {
+  std::string path = "Z:" + file;
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
+TEST_F(WineSession, SecondStartShowsACopyStartedHidden) {
+  window_ = std::make_unique<ChildProcess>(
+      std::vector<std::string>{QUILLMAR_WINE, QUILLMAR_WINDOW_PROBE, "hidden", windowsPath(QUILLMAR_EXE)},
+      wineEnvironment());
+  ASSERT_TRUE(waitUntil([] { return probe({"client"}) == "466x325"; })) << "no window";
+  ASSERT_EQ(probe({"visible"}), "0") << "not started hidden";
+  const auto second = start()->waitFor(20s);
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(second->exitCode, 0);
+  EXPECT_TRUE(waitUntil([] { return probe({"visible"}) == "1"; }, 5s)) << "still hidden";
   EXPECT_EQ(probe({"count"}), "1");
 }
 
