@@ -19,7 +19,8 @@
 //   window_probe centre ID  the screen point at the middle of control ID, "X Y"
 //   window_probe fits ID DPI  "1" when control ID is as wide as its caption in
 //                           12-pixel "宋体" at that DPI, else "0"
-//   window_probe message    the title of the message box the window shows, then its text
+//   window_probe message    the title of the message box the window shows, or with no
+//                           window the one a failed start shows, then its text
 //   window_probe hidden FILE  runs FILE asked to start hidden, as a program may start
 //                           another, and ends with its exit code
 //   window_probe version FILE  the version resource of FILE: the fixed version, then NAME=VALUE
@@ -193,6 +194,7 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"version" && argc > 2) return version(argv[2]);
   if (command == L"hidden" && argc > 2) return startHidden(argv[2]);
   const HWND window = mainWindow();
+  if (command == L"message") return message(window);
   if (window == nullptr) return 1;
   if (command == L"client") {
     RECT client;
@@ -204,7 +206,6 @@ int wmain(int argc, wchar_t** argv) {
     GetWindowRect(window, &frame);
     return say(std::to_string(frame.left) + " " + std::to_string(frame.top));
   }
-  if (command == L"message") return message(window);
   if (command == L"visible") return say(IsWindowVisible(window) ? "1" : "0");
   if (command == L"minimize") {
     ShowWindow(window, SW_MINIMIZE);

@@ -17,6 +17,7 @@
 #include "child_process.h"
 #include "form1_ids.h"
 #include "lookup.h"
+#include "start_rule.h"
 #include "window_texts.h"
 
 namespace {
@@ -127,6 +128,11 @@ class WineSession : public ::testing::Test {
     if (!text.empty()) keys({"type", "--delay", "20", text});
   }
 
+  static std::string xFocus() {
+    const auto done = run({QUILLMAR_XDOTOOL, "getwindowfocus", "getwindowname"}, {"DISPLAY=" + display});
+    return done.exitCode == 0 ? trimmed(done.out) : "";
+  }
+
   static void click(int id) {
     const std::string at = probe({"centre", std::to_string(id)});
     const auto space = at.find(' ');
@@ -147,10 +153,6 @@ class WindowsWindow : public WineSession {
     // Wine gives the new window the X input focus a moment after it shows;
     // keys typed before that go wherever the pointer is.
     ASSERT_TRUE(waitUntil([] { return xFocus() == "Quillmar"; })) << "the window never got the keyboard";
-  }
-  static std::string xFocus() {
-    const auto done = run({QUILLMAR_XDOTOOL, "getwindowfocus", "getwindowname"}, {"DISPLAY=" + display});
-    return done.exitCode == 0 ? trimmed(done.out) : "";
   }
 };
 
@@ -358,6 +360,23 @@ TEST_F(WineSession, SecondStartShowsACopyStartedHidden) {
   EXPECT_EQ(second->exitCode, 0);
   EXPECT_TRUE(waitUntil([] { return probe({"visible"}) == "1"; }, 5s)) << "still hidden";
   EXPECT_EQ(probe({"count"}), "1");
+}
+
+// Another program has made an event of the lock's name, so no mutex can bear it.
+TEST_F(WineSession, StartUpFailureSaysWhatHappenedAndKeepsItsExitCode) {
+  others_.push_back(std::make_unique<ChildProcess>(
+      std::vector<std::string>{QUILLMAR_WINE, QUILLMAR_GUARD_PROBE, "event", "60000"}, wineEnvironment()));
+  ASSERT_TRUE(others_.back()->waitForOutput("held", 20s));
+  window_ = start();
+  const std::string shown =
+      "Quillmar\n" + std::string(quillmar::kCannotStartMessage) + std::string(quillmar::kLockNameTakenMessage);
+  ASSERT_TRUE(waitUntil([&] { return probe({"message"}) == shown; })) << probe({"message"});
+  EXPECT_EQ(probe({"count"}), "0") << "a window beside the box";
+  ASSERT_TRUE(waitUntil([] { return xFocus() == "Quillmar"; })) << "the box never got the keyboard";
+  keys({"key", "Return"});
+  const auto done = window_->waitFor(20s);
+  ASSERT_TRUE(done.has_value()) << "still running after the box was closed";
+  EXPECT_EQ(done->exitCode, quillmar::kExitFailedToStart);
 }
 
 TEST_F(WindowsWindow, StartsAgainAfterTheHolderIsKilled) {
