@@ -1,7 +1,8 @@
 // Reads the running Quillmar window from outside, as an assistive tool would,
 // so tests under wine can check what the user sees.
 //   window_probe client     client-area size, "WIDTHxHEIGHT"
-//   window_probe frame      the window's top left corner on the screen, "X Y"
+//   window_probe frame      the window's frame on the screen, "LEFT TOP RIGHT BOTTOM"
+//   window_probe workarea   the work area of the window's monitor, "LEFT TOP RIGHT BOTTOM"
 //   window_probe visible    "1" while the window is shown, else "0"
 //   window_probe count      how many Quillmar windows exist
 //   window_probe focus      control ID of the keyboard focus
@@ -60,6 +61,11 @@ HWND controlOf(HWND window, int id) {
   Search search{id, nullptr};
   EnumChildWindows(window, matchId, reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+std::string edges(const RECT& box) {
+  return std::to_string(box.left) + " " + std::to_string(box.top) + " " + std::to_string(box.right) + " " +
+         std::to_string(box.bottom);
 }
 
 int say(const std::string& text) {
@@ -204,7 +210,13 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"frame") {
     RECT frame;
     GetWindowRect(window, &frame);
-    return say(std::to_string(frame.left) + " " + std::to_string(frame.top));
+    return say(edges(frame));
+  }
+  if (command == L"workarea") {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return 1;
+    return say(edges(monitor.rcWork));
   }
   if (command == L"visible") return say(IsWindowVisible(window) ? "1" : "0");
   if (command == L"minimize") {

@@ -482,7 +482,10 @@ class WindowsWindowAtScale : public WineSession {
     wine({"reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d", std::to_string(dpi), "/f"});
     run({QUILLMAR_WINESERVER, "-w"}, wineEnvironment());
   }
+  // The session ends first: a window still running would hold the registry.
   void TearDown() override {
+    window_.reset();
+    run({QUILLMAR_WINESERVER, "-k"}, wineEnvironment());
     setDpi(96);
     WineSession::TearDown();
   }
@@ -501,6 +504,32 @@ TEST_F(WindowsWindowAtScale, EveryControlScalesWithTheDisplay) {
     window_.reset();
     run({QUILLMAR_WINESERVER, "-k"}, wineEnvironment());
   }
+}
+
+std::vector<long> numbers(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<long> read;
+  for (long n; in >> n;) read.push_back(n);
+  return read;
+}
+
+// 250 % on a 1024 x 768 screen makes the window larger than the work area:
+// its top left corner, with the caption and the system menu, stays inside.
+TEST_F(WindowsWindowAtScale, KeepsItsCaptionInsideTheWorkAreaOfASmallScreen) {
+  const int dpi = 240;
+  setDpi(dpi);
+  window_ = start();
+  const std::string client = std::to_string(scaled(466, dpi)) + "x" + std::to_string(scaled(325, dpi));
+  ASSERT_TRUE(waitUntil([&] { return probe({"client"}) == client; })) << "no " << client << " window";
+  const auto frame = numbers(probe({"frame"}));
+  const auto work = numbers(probe({"workarea"}));
+  ASSERT_EQ(frame.size(), 4u);
+  ASSERT_EQ(work.size(), 4u);
+  ASSERT_GT(frame[3] - frame[1], work[3] - work[1]) << "the window fits: this tests nothing";
+  EXPECT_GE(frame[0], work[0]);
+  EXPECT_GE(frame[1], work[1]);
+  EXPECT_LT(frame[0], work[2]);
+  EXPECT_LT(frame[1], work[3]);
 }
 
 // As when the window is dragged to a monitor of another DPI and back.

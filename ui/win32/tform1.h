@@ -47,7 +47,8 @@ class TForm1 {
   void setFonts(UINT dpi);
   void placeControls(UINT dpi);
   void loadBanner(UINT dpi);
-  void placeWindow(POINT topLeft, UINT dpi);
+  void sizeWindow(UINT dpi);
+  void moveNear(POINT topLeft);
   void centreOnDesktop(UINT dpi);
   void showPage(int index);
   void showLookup();

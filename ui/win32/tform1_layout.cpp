@@ -143,14 +143,14 @@ void TForm1::loadBanner(UINT dpi) {
   SetWindowPos(control(IDC_IMAGE1), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-// The window at that place with its client area at its size for the DPI.
-// Where the frame drawn differs from the one computed for the DPI (a system
-// that scales no frames), the client area is measured and the size mended.
-void TForm1::placeWindow(POINT topLeft, UINT dpi) {
+// The window's client area at its size for the DPI. Where the frame drawn
+// differs from the one computed for the DPI (a system that scales no frames),
+// the client area is measured and the size mended.
+void TForm1::sizeWindow(UINT dpi) {
   const SIZE client{scaled(kClientSize.width, dpi), scaled(kClientSize.height, dpi)};
   const RECT frame = frameFor(hwnd_, client, dpi);
   SIZE size{frame.right - frame.left, frame.bottom - frame.top};
-  SetWindowPos(hwnd_, nullptr, topLeft.x, topLeft.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   RECT actual;
   GetClientRect(hwnd_, &actual);
   if (actual.right == client.cx && actual.bottom == client.cy) return;
@@ -159,21 +159,41 @@ void TForm1::placeWindow(POINT topLeft, UINT dpi) {
   SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// As near that place as the work area of its monitor lets it be: clear of
+// the taskbar, the title bar in reach. A window larger than the work area
+// keeps its top left corner, and so its caption and system menu, inside it.
+void TForm1::moveNear(POINT topLeft) {
+  RECT frame;
+  GetWindowRect(hwnd_, &frame);
+  const LONG width = frame.right - frame.left;
+  const LONG height = frame.bottom - frame.top;
+  const RECT wanted{topLeft.x, topLeft.y, topLeft.x + width, topLeft.y + height};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    const RECT& work = monitor.rcWork;
+    topLeft.x = std::max(work.left, std::min(topLeft.x, work.right - width));
+    topLeft.y = std::max(work.top, std::min(topLeft.y, work.bottom - height));
+  }
+  SetWindowPos(hwnd_, nullptr, topLeft.x, topLeft.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // At the centre of the whole desktop, all monitors together, by the size the
-// window has once placed.
+// window has once sized.
 void TForm1::centreOnDesktop(UINT dpi) {
-  placeWindow({0, 0}, dpi);
+  sizeWindow(dpi);
   RECT frame;
   GetWindowRect(hwnd_, &frame);
   const int left = GetSystemMetrics(SM_XVIRTUALSCREEN) + (GetSystemMetrics(SM_CXVIRTUALSCREEN) - (frame.right - frame.left)) / 2;
   const int top = GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - (frame.bottom - frame.top)) / 2;
-  SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  moveNear({left, top});
 }
 
 // Moved to a monitor of another DPI: the place Windows suggests, laid out anew.
 void TForm1::onDpiChanged(UINT dpi, const RECT& suggested) {
   layOut(dpi);
-  placeWindow({suggested.left, suggested.top}, dpi);
+  sizeWindow(dpi);
+  moveNear({suggested.left, suggested.top});
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
