@@ -407,6 +407,7 @@ struct Placed {
   int x, y, width, height;
   bool label = false;
   int names = 0;  // the control a label names
+  int group = 0;  // the group frame a label sits in
 };
 
 const std::vector<Placed> kLayout = {
@@ -417,14 +418,14 @@ const std::vector<Placed> kLayout = {
     {IDD_TABSHEET1, 4, 96, 458, 165},
     {IDD_TABSHEET2, 4, 96, 458, 165},
     {IDC_GROUPBOX1, 0, 0, 458, 165},
-    {IDC_LABEL1, 16, 16, 138, 12, true, IDC_EDIT1},
+    {IDC_LABEL1, 16, 16, 138, 12, true, IDC_EDIT1, IDC_GROUPBOX1},
     {IDC_MEMO_DATA, 312, 48, 185, 89},
     {IDC_EDIT1, 160, 12, 201, 20},
     {IDC_BUTTON1, 368, 10, 75, 22},
     {IDC_MEMO_SHOW, 8, 40, 441, 121},
     {IDC_GROUPBOX2, 0, 0, 458, 165},
-    {IDC_LABEL3, 104, 48, 192, 12, true},
-    {IDC_LABEL4, 160, 88, 132, 12, true},
+    {IDC_LABEL3, 104, 48, 192, 12, true, 0, IDC_GROUPBOX2},
+    {IDC_LABEL4, 160, 88, 132, 12, true, 0, IDC_GROUPBOX2},
     {IDC_BUTTON2, 391, 269, 75, 25},
     {IDC_BUTTON3, 311, 269, 75, 25},
     {IDC_EDIT_SOFTVER, 363, 58, 95, 15},
@@ -446,21 +447,33 @@ std::map<int, Box> boxes(const std::string& listing) {
 
 int scaled(int pixels, int dpi) { return (pixels * dpi + 48) / 96; }
 
+enum class Face { Song, Wide };
+
 // Every control at its place and size times dpi / 96, inside its parent.
 // Labels size themselves to their captions, whose width depends on the face
 // and its hinting at each size, so only their places and heights scale.
-void expectLaidOut(const std::map<int, Box>& found, int dpi) {
+void expectLaidOut(const std::map<int, Box>& found, int dpi, Face face = Face::Song) {
   for (const Placed& p : kLayout) {
     SCOPED_TRACE(testing::Message() << "control " << p.id << " at " << dpi << " DPI");
     ASSERT_TRUE(found.contains(p.id));
     const Box& b = found.at(p.id);
-    if (p.names == 0) {
+    if (!p.label || (p.names == 0 && face == Face::Song)) {
       EXPECT_NEAR(b.x, scaled(p.x, dpi), 2);
     } else {
-      // A caption wider than its place moves left, to end before what it names.
+      // A caption wider than its place moves left, to end before what it
+      // names or inside its group; a wide face's as far as the group's frame.
       EXPECT_LE(b.x, scaled(p.x, dpi) + 2);
-      EXPECT_GE(b.x, scaled(p.x, dpi) - scaled(8, dpi));
-      EXPECT_LE(b.x + b.width, found.at(p.names).x) << "runs into the control it names";
+      if (face == Face::Song) {
+        EXPECT_GE(b.x, scaled(p.x, dpi) - scaled(8, dpi));
+      }
+      if (p.names != 0) {
+        EXPECT_LE(b.x + b.width, found.at(p.names).x) << "runs into the control it names";
+      }
+    }
+    if (p.group != 0) {
+      const Box& group = found.at(p.group);
+      EXPECT_GT(b.x, group.x) << "on or beyond its group's frame";
+      EXPECT_LT(b.x + b.width, group.x + group.width) << "on or beyond its group's frame";
     }
     EXPECT_NEAR(b.y, scaled(p.y, dpi), 2);
     EXPECT_NEAR(b.height, scaled(p.height, dpi), 2);
@@ -468,6 +481,7 @@ void expectLaidOut(const std::map<int, Box>& found, int dpi) {
       EXPECT_NEAR(b.width, scaled(p.width, dpi), 2);
     }
     if (p.id == IDC_MEMO_DATA) continue;  // never shown
+    EXPECT_GE(b.x, 0) << "reaches out of its parent";
     EXPECT_LE(b.x + b.width, b.parentWidth) << "reaches out of its parent";
     EXPECT_LE(b.y + b.height, b.parentHeight) << "reaches out of its parent";
   }
@@ -542,12 +556,19 @@ TEST_F(WindowsWindow, LaysOutAgainOnAnotherMonitorsDpi) {
   }
 }
 
-TEST_F(WineSession, AStandInFaceMovesNothingAndEveryButtonWorks) {
+// A stand-in face too wide for the labels' places: the query label moves left
+// to its group's frame and is cut short at the query box, the About page's
+// caption moves left to end inside its frame.
+TEST_F(WineSession, AWideStandInFaceKeepsEveryLabelInsideAndEveryButtonWorks) {
   prefix = QUILLMAR_STAND_IN_PREFIX;
   window_ = start();
   ASSERT_TRUE(waitUntil([&] { return probe({"client"}) == "466x325"; })) << "no window appeared";
-  expectLaidOut(boxes(probe({"boxes"})), 96);
-  for (const int label : {IDC_LABEL1, IDC_LABEL2, IDC_LABEL3, IDC_LABEL4}) {
+  const auto found = boxes(probe({"boxes"}));
+  expectLaidOut(found, 96, Face::Wide);
+  ASSERT_EQ(probe({"fits", std::to_string(IDC_LABEL1), "96"}), "0") << "the face is not wide enough to test";
+  EXPECT_LE(found.at(IDC_LABEL1).x, found.at(IDC_GROUPBOX1).x + 2) << "stops short of its group's frame";
+  EXPECT_EQ(found.at(IDC_LABEL1).x + found.at(IDC_LABEL1).width, found.at(IDC_EDIT1).x) << "keeps a gap";
+  for (const int label : {IDC_LABEL2, IDC_LABEL3, IDC_LABEL4}) {
     EXPECT_EQ(probe({"fits", std::to_string(label), "96"}), "1") << "label " << label << " is cut";
   }
   click(IDC_BUTTON1);

@@ -46,6 +46,7 @@ class TForm1 {
   void layOut(UINT dpi);
   void setFonts(UINT dpi);
   void placeControls(UINT dpi);
+  RECT insideOf(int parent, UINT dpi) const;
   void loadBanner(UINT dpi);
   void sizeWindow(UINT dpi);
   void moveNear(POINT topLeft);

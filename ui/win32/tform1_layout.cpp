@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "banner.h"
 #include "banner_bitmap.h"
@@ -46,6 +47,15 @@ int captionWidth(HWND label) {
   SelectObject(dc, previous);
   ReleaseDC(label, dc);
   return extent.cx;
+}
+
+// A group frame's etched line, 2 pixels at 96 DPI.
+constexpr int kGroupFrameLine = 2;
+
+bool isGroupFrame(HWND window) {
+  wchar_t name[16];
+  return GetClassNameW(window, name, 16) > 0 && std::wstring_view(name) == WC_BUTTONW &&
+         (GetWindowLongPtrW(window, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
 }
 
 const Placement& placementOf(int id) {
@@ -104,7 +114,9 @@ void TForm1::setFonts(UINT dpi) {
 // Every control at its place times dpi / 96, the pages included; labels as
 // wide as their captions in whatever face draws them. A caption that has
 // grown wider than its place at some size moves left, to end before the
-// control it names rather than run into it.
+// control it names, or else inside its group's frame, rather than run into
+// either; but no further left than the inside of the frame: there the gap to
+// the named control shrinks, and a caption wider still is cut short.
 void TForm1::placeControls(UINT dpi) {
   // The tabs end where the pages begin, whatever the font's height; the
   // selected tab stands out 3 pixels above the others.
@@ -118,13 +130,34 @@ void TForm1::placeControls(UINT dpi) {
   for (const Placement& placement : kPlacements) {
     const HWND window = control(placement.id);
     const RECT box = scaled(placement.box, dpi);
-    const int width = placement.sizesToCaption ? captionWidth(window) : box.right - box.left;
+    LONG width = placement.sizesToCaption ? captionWidth(window) : box.right - box.left;
     LONG left = box.left;
-    if (placement.names != 0) {
-      left = std::min<LONG>(left, scaled(placementOf(placement.names).box, dpi).left - scaled(2, dpi) - width);
+    if (placement.sizesToCaption) {
+      const RECT inside = insideOf(placement.parent, dpi);
+      LONG end = inside.right;
+      LONG gap = 0;
+      if (placement.names != 0) {
+        end = scaled(placementOf(placement.names).box, dpi).left;
+        gap = std::clamp<LONG>(end - inside.left - width, 0, scaled(2, dpi));
+      }
+      left = std::max(inside.left, std::min(left, end - gap - width));
+      width = std::min(width, end - left);
     }
     SetWindowPos(window, nullptr, left, box.top, width, box.bottom - box.top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
+}
+
+// The room inside the frame of the group on that page, or the window's
+// client area for a control outside the pages.
+RECT TForm1::insideOf(int parent, UINT dpi) const {
+  for (const Placement& placement : kPlacements) {
+    if (placement.parent == parent && parent != 0 && isGroupFrame(control(placement.id))) {
+      RECT inside = scaled(placement.box, dpi);
+      InflateRect(&inside, -scaled(kGroupFrameLine, dpi), -scaled(kGroupFrameLine, dpi));
+      return inside;
+    }
+  }
+  return {0, 0, scaled(kClientSize.width, dpi), scaled(kClientSize.height, dpi)};
 }
 
 // The banner fills its strip, drawn from the artwork that needs no enlarging
