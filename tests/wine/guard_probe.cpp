@@ -1,19 +1,38 @@
 // Takes the single-instance lock, says what came of it, and keeps it for the
 // given number of milliseconds: lets the Windows guard be tested without a window.
+//   guard_probe MS        takes the lock
+//   guard_probe event MS  holds an event named "title" instead, as another
+//                         program might, so the lock cannot be made
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "instance_guard.h"
 
+namespace {
+
+void sayAndHold(const char* what, const char* milliseconds) {
+  std::puts(what);
+  std::fflush(stdout);
+  Sleep(milliseconds != nullptr ? static_cast<DWORD>(std::atoi(milliseconds)) : 0);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "event") == 0) {
+    const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, L"title");
+    if (event == nullptr) return 1;
+    sayAndHold("held", argc > 2 ? argv[2] : nullptr);
+    CloseHandle(event);
+    return 0;
+  }
   const quillmar::InstanceGuard guard;
   switch (guard.state()) {
     case quillmar::InstanceGuard::State::Acquired:
-      std::puts("acquired");
-      std::fflush(stdout);
-      Sleep(argc > 1 ? static_cast<DWORD>(std::atoi(argv[1])) : 0);
+      sayAndHold("acquired", argc > 1 ? argv[1] : nullptr);
       return 0;
     case quillmar::InstanceGuard::State::HeldElsewhere:
       return 0;

@@ -1,7 +1,9 @@
 // Reads the running Quillmar window from outside, as an assistive tool would,
 // so tests under wine can check what the user sees.
 //   window_probe client     client-area size, "WIDTHxHEIGHT"
-//   window_probe frame      the window's top left corner on the screen, "X Y"
+//   window_probe frame      the window's frame on the screen, "LEFT TOP RIGHT BOTTOM"
+//   window_probe workarea   the work area of the window's monitor, "LEFT TOP RIGHT BOTTOM"
+//   window_probe visible    "1" while the window is shown, else "0"
 //   window_probe count      how many Quillmar windows exist
 //   window_probe focus      control ID of the keyboard focus
 //   window_probe text ID    the text of control ID
@@ -18,7 +20,10 @@
 //   window_probe centre ID  the screen point at the middle of control ID, "X Y"
 //   window_probe fits ID DPI  "1" when control ID is as wide as its caption in
 //                           12-pixel "宋体" at that DPI, else "0"
-//   window_probe message    the title of the message box the window shows, then its text
+//   window_probe message    the title of the message box the window shows, or with no
+//                           window the one a failed start shows, then its text
+//   window_probe hidden FILE  runs FILE asked to start hidden, as a program may start
+//                           another, and ends with its exit code
 //   window_probe version FILE  the version resource of FILE: the fixed version, then NAME=VALUE
 //                           lines of its Chinese (Simplified) strings
 // Exits 1 when there is no window or no such control.
@@ -56,6 +61,11 @@ HWND controlOf(HWND window, int id) {
   Search search{id, nullptr};
   EnumChildWindows(window, matchId, reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+std::string edges(const RECT& box) {
+  return std::to_string(box.left) + " " + std::to_string(box.top) + " " + std::to_string(box.right) + " " +
+         std::to_string(box.bottom);
 }
 
 int say(const std::string& text) {
@@ -146,6 +156,21 @@ int message(HWND window) {
   return say(textOf(box.found) + "\n" + textOf(GetDlgItem(box.found, 0xFFFF)));
 }
 
+int startHidden(wchar_t* file) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_HIDE;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(file, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) return 1;
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return static_cast<int>(code);
+}
+
 int version(const wchar_t* file) {
   DWORD ignored = 0;
   std::vector<unsigned char> data(GetFileVersionInfoSizeW(file, &ignored));
@@ -173,7 +198,9 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring command = argc > 1 ? argv[1] : L"";
   if (command == L"count") return countWindows();
   if (command == L"version" && argc > 2) return version(argv[2]);
+  if (command == L"hidden" && argc > 2) return startHidden(argv[2]);
   const HWND window = mainWindow();
+  if (command == L"message") return message(window);
   if (window == nullptr) return 1;
   if (command == L"client") {
     RECT client;
@@ -183,9 +210,15 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"frame") {
     RECT frame;
     GetWindowRect(window, &frame);
-    return say(std::to_string(frame.left) + " " + std::to_string(frame.top));
+    return say(edges(frame));
   }
-  if (command == L"message") return message(window);
+  if (command == L"workarea") {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return 1;
+    return say(edges(monitor.rcWork));
+  }
+  if (command == L"visible") return say(IsWindowVisible(window) ? "1" : "0");
   if (command == L"minimize") {
     ShowWindow(window, SW_MINIMIZE);
     return 0;

@@ -2,6 +2,7 @@
 // as a user would and read back through a probe that asks the window itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "child_process.h"
 #include "form1_ids.h"
 #include "lookup.h"
+#include "start_rule.h"
 #include "window_texts.h"
 
 namespace {
@@ -126,6 +128,11 @@ class WineSession : public ::testing::Test {
     if (!text.empty()) keys({"type", "--delay", "20", text});
   }
 
+  static std::string xFocus() {
+    const auto done = run({QUILLMAR_XDOTOOL, "getwindowfocus", "getwindowname"}, {"DISPLAY=" + display});
+    return done.exitCode == 0 ? trimmed(done.out) : "";
+  }
+
   static void click(int id) {
     const std::string at = probe({"centre", std::to_string(id)});
     const auto space = at.find(' ');
@@ -146,10 +153,6 @@ class WindowsWindow : public WineSession {
     // Wine gives the new window the X input focus a moment after it shows;
     // keys typed before that go wherever the pointer is.
     ASSERT_TRUE(waitUntil([] { return xFocus() == "Quillmar"; })) << "the window never got the keyboard";
-  }
-  static std::string xFocus() {
-    const auto done = run({QUILLMAR_XDOTOOL, "getwindowfocus", "getwindowname"}, {"DISPLAY=" + display});
-    return done.exitCode == 0 ? trimmed(done.out) : "";
   }
 };
 
@@ -339,6 +342,43 @@ TEST_F(WindowsWindow, SecondStartRestoresTheMinimisedWindow) {
   EXPECT_EQ(probe({"count"}), "1");
 }
 
+// The path a Windows program is started by, for a file of the host.
+std::string windowsPath(const std::string& file) {
+  std::string path = "Z:" + file;
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
+TEST_F(WineSession, SecondStartShowsACopyStartedHidden) {
+  window_ = std::make_unique<ChildProcess>(
+      std::vector<std::string>{QUILLMAR_WINE, QUILLMAR_WINDOW_PROBE, "hidden", windowsPath(QUILLMAR_EXE)},
+      wineEnvironment());
+  ASSERT_TRUE(waitUntil([] { return probe({"client"}) == "466x325"; })) << "no window";
+  ASSERT_EQ(probe({"visible"}), "0") << "not started hidden";
+  const auto second = start()->waitFor(20s);
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(second->exitCode, 0);
+  EXPECT_TRUE(waitUntil([] { return probe({"visible"}) == "1"; }, 5s)) << "still hidden";
+  EXPECT_EQ(probe({"count"}), "1");
+}
+
+// Another program has made an event of the lock's name, so no mutex can bear it.
+TEST_F(WineSession, StartUpFailureSaysWhatHappenedAndKeepsItsExitCode) {
+  others_.push_back(std::make_unique<ChildProcess>(
+      std::vector<std::string>{QUILLMAR_WINE, QUILLMAR_GUARD_PROBE, "event", "60000"}, wineEnvironment()));
+  ASSERT_TRUE(others_.back()->waitForOutput("held", 20s));
+  window_ = start();
+  const std::string shown =
+      "Quillmar\n" + std::string(quillmar::kCannotStartMessage) + std::string(quillmar::kLockNameTakenMessage);
+  ASSERT_TRUE(waitUntil([&] { return probe({"message"}) == shown; })) << probe({"message"});
+  EXPECT_EQ(probe({"count"}), "0") << "a window beside the box";
+  ASSERT_TRUE(waitUntil([] { return xFocus() == "Quillmar"; })) << "the box never got the keyboard";
+  keys({"key", "Return"});
+  const auto done = window_->waitFor(20s);
+  ASSERT_TRUE(done.has_value()) << "still running after the box was closed";
+  EXPECT_EQ(done->exitCode, quillmar::kExitFailedToStart);
+}
+
 TEST_F(WindowsWindow, StartsAgainAfterTheHolderIsKilled) {
   window_->kill(SIGKILL);
   ASSERT_TRUE(window_->waitFor(10s).has_value());
@@ -367,6 +407,7 @@ struct Placed {
   int x, y, width, height;
   bool label = false;
   int names = 0;  // the control a label names
+  int group = 0;  // the group frame a label sits in
 };
 
 const std::vector<Placed> kLayout = {
@@ -377,14 +418,14 @@ const std::vector<Placed> kLayout = {
     {IDD_TABSHEET1, 4, 96, 458, 165},
     {IDD_TABSHEET2, 4, 96, 458, 165},
     {IDC_GROUPBOX1, 0, 0, 458, 165},
-    {IDC_LABEL1, 16, 16, 138, 12, true, IDC_EDIT1},
+    {IDC_LABEL1, 16, 16, 138, 12, true, IDC_EDIT1, IDC_GROUPBOX1},
     {IDC_MEMO_DATA, 312, 48, 185, 89},
     {IDC_EDIT1, 160, 12, 201, 20},
     {IDC_BUTTON1, 368, 10, 75, 22},
     {IDC_MEMO_SHOW, 8, 40, 441, 121},
     {IDC_GROUPBOX2, 0, 0, 458, 165},
-    {IDC_LABEL3, 104, 48, 192, 12, true},
-    {IDC_LABEL4, 160, 88, 132, 12, true},
+    {IDC_LABEL3, 104, 48, 192, 12, true, 0, IDC_GROUPBOX2},
+    {IDC_LABEL4, 160, 88, 132, 12, true, 0, IDC_GROUPBOX2},
     {IDC_BUTTON2, 391, 269, 75, 25},
     {IDC_BUTTON3, 311, 269, 75, 25},
     {IDC_EDIT_SOFTVER, 363, 58, 95, 15},
@@ -406,21 +447,33 @@ std::map<int, Box> boxes(const std::string& listing) {
 
 int scaled(int pixels, int dpi) { return (pixels * dpi + 48) / 96; }
 
+enum class Face { Song, Wide };
+
 // Every control at its place and size times dpi / 96, inside its parent.
 // Labels size themselves to their captions, whose width depends on the face
 // and its hinting at each size, so only their places and heights scale.
-void expectLaidOut(const std::map<int, Box>& found, int dpi) {
+void expectLaidOut(const std::map<int, Box>& found, int dpi, Face face = Face::Song) {
   for (const Placed& p : kLayout) {
     SCOPED_TRACE(testing::Message() << "control " << p.id << " at " << dpi << " DPI");
     ASSERT_TRUE(found.contains(p.id));
     const Box& b = found.at(p.id);
-    if (p.names == 0) {
+    if (!p.label || (p.names == 0 && face == Face::Song)) {
       EXPECT_NEAR(b.x, scaled(p.x, dpi), 2);
     } else {
-      // A caption wider than its place moves left, to end before what it names.
+      // A caption wider than its place moves left, to end before what it
+      // names or inside its group; a wide face's as far as the group's frame.
       EXPECT_LE(b.x, scaled(p.x, dpi) + 2);
-      EXPECT_GE(b.x, scaled(p.x, dpi) - scaled(8, dpi));
-      EXPECT_LE(b.x + b.width, found.at(p.names).x) << "runs into the control it names";
+      if (face == Face::Song) {
+        EXPECT_GE(b.x, scaled(p.x, dpi) - scaled(8, dpi));
+      }
+      if (p.names != 0) {
+        EXPECT_LE(b.x + b.width, found.at(p.names).x) << "runs into the control it names";
+      }
+    }
+    if (p.group != 0) {
+      const Box& group = found.at(p.group);
+      EXPECT_GT(b.x, group.x) << "on or beyond its group's frame";
+      EXPECT_LT(b.x + b.width, group.x + group.width) << "on or beyond its group's frame";
     }
     EXPECT_NEAR(b.y, scaled(p.y, dpi), 2);
     EXPECT_NEAR(b.height, scaled(p.height, dpi), 2);
@@ -428,6 +481,7 @@ void expectLaidOut(const std::map<int, Box>& found, int dpi) {
       EXPECT_NEAR(b.width, scaled(p.width, dpi), 2);
     }
     if (p.id == IDC_MEMO_DATA) continue;  // never shown
+    EXPECT_GE(b.x, 0) << "reaches out of its parent";
     EXPECT_LE(b.x + b.width, b.parentWidth) << "reaches out of its parent";
     EXPECT_LE(b.y + b.height, b.parentHeight) << "reaches out of its parent";
   }
@@ -442,7 +496,10 @@ class WindowsWindowAtScale : public WineSession {
     wine({"reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d", std::to_string(dpi), "/f"});
     run({QUILLMAR_WINESERVER, "-w"}, wineEnvironment());
   }
+  // The session ends first: a window still running would hold the registry.
   void TearDown() override {
+    window_.reset();
+    run({QUILLMAR_WINESERVER, "-k"}, wineEnvironment());
     setDpi(96);
     WineSession::TearDown();
   }
@@ -463,6 +520,32 @@ TEST_F(WindowsWindowAtScale, EveryControlScalesWithTheDisplay) {
   }
 }
 
+std::vector<long> numbers(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<long> read;
+  for (long n; in >> n;) read.push_back(n);
+  return read;
+}
+
+// 250 % on a 1024 x 768 screen makes the window larger than the work area:
+// its top left corner, with the caption and the system menu, stays inside.
+TEST_F(WindowsWindowAtScale, KeepsItsCaptionInsideTheWorkAreaOfASmallScreen) {
+  const int dpi = 240;
+  setDpi(dpi);
+  window_ = start();
+  const std::string client = std::to_string(scaled(466, dpi)) + "x" + std::to_string(scaled(325, dpi));
+  ASSERT_TRUE(waitUntil([&] { return probe({"client"}) == client; })) << "no " << client << " window";
+  const auto frame = numbers(probe({"frame"}));
+  const auto work = numbers(probe({"workarea"}));
+  ASSERT_EQ(frame.size(), 4u);
+  ASSERT_EQ(work.size(), 4u);
+  ASSERT_GT(frame[3] - frame[1], work[3] - work[1]) << "the window fits: this tests nothing";
+  EXPECT_GE(frame[0], work[0]);
+  EXPECT_GE(frame[1], work[1]);
+  EXPECT_LT(frame[0], work[2]);
+  EXPECT_LT(frame[1], work[3]);
+}
+
 // As when the window is dragged to a monitor of another DPI and back.
 TEST_F(WindowsWindow, LaysOutAgainOnAnotherMonitorsDpi) {
   for (const int dpi : {144, 96}) {
@@ -473,12 +556,19 @@ TEST_F(WindowsWindow, LaysOutAgainOnAnotherMonitorsDpi) {
   }
 }
 
-TEST_F(WineSession, AStandInFaceMovesNothingAndEveryButtonWorks) {
+// A stand-in face too wide for the labels' places: the query label moves left
+// to its group's frame and is cut short at the query box, the About page's
+// caption moves left to end inside its frame.
+TEST_F(WineSession, AWideStandInFaceKeepsEveryLabelInsideAndEveryButtonWorks) {
   prefix = QUILLMAR_STAND_IN_PREFIX;
   window_ = start();
   ASSERT_TRUE(waitUntil([&] { return probe({"client"}) == "466x325"; })) << "no window appeared";
-  expectLaidOut(boxes(probe({"boxes"})), 96);
-  for (const int label : {IDC_LABEL1, IDC_LABEL2, IDC_LABEL3, IDC_LABEL4}) {
+  const auto found = boxes(probe({"boxes"}));
+  expectLaidOut(found, 96, Face::Wide);
+  ASSERT_EQ(probe({"fits", std::to_string(IDC_LABEL1), "96"}), "0") << "the face is not wide enough to test";
+  EXPECT_LE(found.at(IDC_LABEL1).x, found.at(IDC_GROUPBOX1).x + 2) << "stops short of its group's frame";
+  EXPECT_EQ(found.at(IDC_LABEL1).x + found.at(IDC_LABEL1).width, found.at(IDC_EDIT1).x) << "keeps a gap";
+  for (const int label : {IDC_LABEL2, IDC_LABEL3, IDC_LABEL4}) {
     EXPECT_EQ(probe({"fits", std::to_string(label), "96"}), "1") << "label " << label << " is cut";
   }
   click(IDC_BUTTON1);

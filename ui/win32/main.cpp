@@ -13,11 +13,16 @@
 
 namespace {
 
-// A second start shows the copy that is already running instead.
+// A second start shows the copy that is already running instead, whether
+// it was minimised or started hidden.
 void bringRunningCopyToFront() {
   const HWND running = FindWindowW(L"" FORM1_CLASS, nullptr);
   if (running == nullptr) return;
-  if (IsIconic(running)) ShowWindow(running, SW_RESTORE);
+  if (IsIconic(running)) {
+    ShowWindow(running, SW_RESTORE);
+  } else if (!IsWindowVisible(running)) {
+    ShowWindow(running, SW_SHOW);
+  }
   SetForegroundWindow(running);
 }
 

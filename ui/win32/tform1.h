@@ -46,8 +46,10 @@ class TForm1 {
   void layOut(UINT dpi);
   void setFonts(UINT dpi);
   void placeControls(UINT dpi);
+  RECT insideOf(int parent, UINT dpi) const;
   void loadBanner(UINT dpi);
-  void placeWindow(POINT topLeft, UINT dpi);
+  void sizeWindow(UINT dpi);
+  void moveNear(POINT topLeft);
   void centreOnDesktop(UINT dpi);
   void showPage(int index);
   void showLookup();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "banner.h"
 #include "banner_bitmap.h"
@@ -46,6 +47,15 @@ int captionWidth(HWND label) {
   SelectObject(dc, previous);
   ReleaseDC(label, dc);
   return extent.cx;
+}
+
+// A group frame's etched line, 2 pixels at 96 DPI.
+constexpr int kGroupFrameLine = 2;
+
+bool isGroupFrame(HWND window) {
+  wchar_t name[16];
+  return GetClassNameW(window, name, 16) > 0 && std::wstring_view(name) == WC_BUTTONW &&
+         (GetWindowLongPtrW(window, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
 }
 
 const Placement& placementOf(int id) {
@@ -104,7 +114,9 @@ void TForm1::setFonts(UINT dpi) {
 // Every control at its place times dpi / 96, the pages included; labels as
 // wide as their captions in whatever face draws them. A caption that has
 // grown wider than its place at some size moves left, to end before the
-// control it names rather than run into it.
+// control it names, or else inside its group's frame, rather than run into
+// either; but no further left than the inside of the frame: there the gap to
+// the named control shrinks, and a caption wider still is cut short.
 void TForm1::placeControls(UINT dpi) {
   // The tabs end where the pages begin, whatever the font's height; the
   // selected tab stands out 3 pixels above the others.
@@ -118,13 +130,34 @@ void TForm1::placeControls(UINT dpi) {
   for (const Placement& placement : kPlacements) {
     const HWND window = control(placement.id);
     const RECT box = scaled(placement.box, dpi);
-    const int width = placement.sizesToCaption ? captionWidth(window) : box.right - box.left;
+    LONG width = placement.sizesToCaption ? captionWidth(window) : box.right - box.left;
     LONG left = box.left;
-    if (placement.names != 0) {
-      left = std::min<LONG>(left, scaled(placementOf(placement.names).box, dpi).left - scaled(2, dpi) - width);
+    if (placement.sizesToCaption) {
+      const RECT inside = insideOf(placement.parent, dpi);
+      LONG end = inside.right;
+      LONG gap = 0;
+      if (placement.names != 0) {
+        end = scaled(placementOf(placement.names).box, dpi).left;
+        gap = std::clamp<LONG>(end - inside.left - width, 0, scaled(2, dpi));
+      }
+      left = std::max(inside.left, std::min(left, end - gap - width));
+      width = std::min(width, end - left);
     }
     SetWindowPos(window, nullptr, left, box.top, width, box.bottom - box.top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
+}
+
+// The room inside the frame of the group on that page, or the window's
+// client area for a control outside the pages.
+RECT TForm1::insideOf(int parent, UINT dpi) const {
+  for (const Placement& placement : kPlacements) {
+    if (placement.parent == parent && parent != 0 && isGroupFrame(control(placement.id))) {
+      RECT inside = scaled(placement.box, dpi);
+      InflateRect(&inside, -scaled(kGroupFrameLine, dpi), -scaled(kGroupFrameLine, dpi));
+      return inside;
+    }
+  }
+  return {0, 0, scaled(kClientSize.width, dpi), scaled(kClientSize.height, dpi)};
 }
 
 // The banner fills its strip, drawn from the artwork that needs no enlarging
@@ -143,14 +176,14 @@ void TForm1::loadBanner(UINT dpi) {
   SetWindowPos(control(IDC_IMAGE1), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-// The window at that place with its client area at its size for the DPI.
-// Where the frame drawn differs from the one computed for the DPI (a system
-// that scales no frames), the client area is measured and the size mended.
-void TForm1::placeWindow(POINT topLeft, UINT dpi) {
+// The window's client area at its size for the DPI. Where the frame drawn
+// differs from the one computed for the DPI (a system that scales no frames),
+// the client area is measured and the size mended.
+void TForm1::sizeWindow(UINT dpi) {
   const SIZE client{scaled(kClientSize.width, dpi), scaled(kClientSize.height, dpi)};
   const RECT frame = frameFor(hwnd_, client, dpi);
   SIZE size{frame.right - frame.left, frame.bottom - frame.top};
-  SetWindowPos(hwnd_, nullptr, topLeft.x, topLeft.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   RECT actual;
   GetClientRect(hwnd_, &actual);
   if (actual.right == client.cx && actual.bottom == client.cy) return;
@@ -159,21 +192,41 @@ void TForm1::placeWindow(POINT topLeft, UINT dpi) {
   SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// As near that place as the work area of its monitor lets it be: clear of
+// the taskbar, the title bar in reach. A window larger than the work area
+// keeps its top left corner, and so its caption and system menu, inside it.
+void TForm1::moveNear(POINT topLeft) {
+  RECT frame;
+  GetWindowRect(hwnd_, &frame);
+  const LONG width = frame.right - frame.left;
+  const LONG height = frame.bottom - frame.top;
+  const RECT wanted{topLeft.x, topLeft.y, topLeft.x + width, topLeft.y + height};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    const RECT& work = monitor.rcWork;
+    topLeft.x = std::max(work.left, std::min(topLeft.x, work.right - width));
+    topLeft.y = std::max(work.top, std::min(topLeft.y, work.bottom - height));
+  }
+  SetWindowPos(hwnd_, nullptr, topLeft.x, topLeft.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // At the centre of the whole desktop, all monitors together, by the size the
-// window has once placed.
+// window has once sized.
 void TForm1::centreOnDesktop(UINT dpi) {
-  placeWindow({0, 0}, dpi);
+  sizeWindow(dpi);
   RECT frame;
   GetWindowRect(hwnd_, &frame);
   const int left = GetSystemMetrics(SM_XVIRTUALSCREEN) + (GetSystemMetrics(SM_CXVIRTUALSCREEN) - (frame.right - frame.left)) / 2;
   const int top = GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - (frame.bottom - frame.top)) / 2;
-  SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  moveNear({left, top});
 }
 
 // Moved to a monitor of another DPI: the place Windows suggests, laid out anew.
 void TForm1::onDpiChanged(UINT dpi, const RECT& suggested) {
   layOut(dpi);
-  placeWindow({suggested.left, suggested.top}, dpi);
+  sizeWindow(dpi);
+  moveNear({suggested.left, suggested.top});
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
