@@ -3,7 +3,6 @@
 #include <optional>
 #include <streambuf>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "system_text.h"
