@@ -75,7 +75,7 @@ for args in (["691"], ["999"], ["PPPoE"], ["691", "错误"]):
 # pattern is a bare ASCII word that picks Chinese lines; its findstr may be a
 # stub that prints nothing, so findstr is checked where it finds a probe.
 isp_lines = "\n".join(line for line in host_says("错误").split("\n") if "ISP" in line)
-findstr_works = at_prompt(65001, "echo probe | findstr probe") == "probe"
+findstr_works = at_prompt(65001, "echo probe| findstr probe").strip() == "probe"
 if not findstr_works:
     print("console_test: this wine's findstr finds nothing; findstr is not checked")
 scratch = tempfile.mkdtemp(prefix="quillmar-console-")
