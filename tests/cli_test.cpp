@@ -31,6 +31,7 @@ std::string allEntries() {
 }
 
 const std::string kNotFound = std::string(quillmar::kNotFoundMessage) + "\n";
+const std::string kNotExpected = "quillmar-lookup: the following argument was not expected: ";
 
 // The same table runs against the native program and, through wine, the Windows build.
 const std::string kLauncher = QUILLMAR_LOOKUP_LAUNCHER;
@@ -116,7 +117,7 @@ TEST_F(LookupProgram, JsonParsesBackToTheQueryAndMatches) {
 TEST_F(LookupProgram, ComplaintNamesAChineseArgumentAsGiven) {
   const auto done = run(command({"691", "错误"}), environment());
   EXPECT_EQ(done.exitCode, 2);
-  EXPECT_EQ(done.err, "quillmar-lookup: the following argument was not expected: 错误 (see --help)\n");
+  EXPECT_EQ(done.err, kNotExpected + "错误 (see --help)\n");
 }
 
 // How stdout fails: a full disk, a closed descriptor, a reader that has gone
@@ -202,7 +203,6 @@ TEST_P(InLocale, ReadsAndWritesTheLocalesText) {
 }
 
 const std::string kGb = "zh_CN.GB18030";
-const std::string kNotExpected = "quillmar-lookup: the following argument was not expected: ";
 
 INSTANTIATE_TEST_SUITE_P(
     Locales, InLocale,
