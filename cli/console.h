@@ -1,31 +1,41 @@
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <streambuf>
 #include <string>
 #include <vector>
 
+#include "system_text.h"
+#include "text_buffer.h"
+
 namespace quillmar {
 
-// Makes std::cout show UTF-8 text right while it lives. On Windows a console
-// gets it as UTF-16 through WriteConsoleW, whatever its code page and font;
-// files and pipes get the UTF-8 bytes unchanged, with no "\r\n" translation.
-class Utf8Output {
+// The program's text where it meets the system. Inside, everything is UTF-8;
+// while a Console lives, std::cout and std::cerr hand it on in the form their
+// reader takes (see SystemText), and the arguments come to UTF-8 from theirs.
+class Console {
  public:
-  Utf8Output();
-  ~Utf8Output();
-  Utf8Output(const Utf8Output&) = delete;
-  Utf8Output& operator=(const Utf8Output&) = delete;
+  Console();
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  std::optional<std::vector<std::string>> arguments(int argc, char** argv) const {
+    return system_.arguments(argc, argv);
+  }
+  std::string argumentEncoding() const { return system_.argumentEncoding(); }
+  // From here on standard output is written as UTF-8, as JSON must be.
+  void keepOutputUtf8();
+  // Writes what is pending; then the errno of the first write to standard
+  // output that failed, or 0.
+  int outputError();
 
  private:
-  std::unique_ptr<std::streambuf> console_;
-  std::streambuf* previous_ = nullptr;
+  SystemText system_;
+  TextBuffer out_;
+  TextBuffer err_;
+  std::streambuf* previousOut_;
+  std::streambuf* previousErr_;
 };
-
-// The arguments after the program name, in UTF-8. On Windows they are read as
-// UTF-16 from the command line, since argv is in the ANSI code page; nullopt
-// when one has no UTF-8 form (an unpaired surrogate).
-std::optional<std::vector<std::string>> utf8Arguments(int argc, char** argv);
 
 }  // namespace quillmar

@@ -3,8 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -14,34 +12,43 @@
 #include "catalogue.h"
 #include "console.h"
 #include "lookup.h"
-#include "utf8.h"
 
 namespace {
 
 enum ExitCode { kFound = 0, kNotFound = 1, kUsageError = 2, kWriteError = 3 };
 
-int fail(const std::string& message) {
-  std::cerr << "quillmar-lookup: " << message << '\n';
+// Every complaint is one line: the program's name, then the reason.
+void complain(const std::string& reason) { std::cerr << "quillmar-lookup: " + reason + "\n"; }
+
+int usageError(const std::string& reason) {
+  complain(reason + " (see --help)");
   return kUsageError;
+}
+
+// CLI11's reasons, in the lower case the program's own begin with; a flag
+// given a value ("--help=x") is named as such.
+std::string reasonOf(const CLI::ParseError& error) {
+  std::string reason = error.what();
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+    reason = "--" + reason.substr(0, reason.find(' ')) + " takes no value";
+  }
+  if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
+  return reason;
 }
 
 void printLines(const auto& lines) {
   for (const std::string_view line : lines) std::cout << line << '\n';
 }
 
-// A full disk or a closed output must not pass for success. The reason is the
-// one the failing write gave, read before anything else can change errno.
-int withOutputWritten(int code) {
-  errno = 0;
-  std::cout.flush();
-  int error = std::cout ? 0 : (errno != 0 ? errno : EIO);
-  if (error == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout))) error = errno != 0 ? errno : EIO;
+// A full disk or a closed output must not pass for success.
+int withOutputWritten(quillmar::Console& console, int code) {
+  const int error = console.outputError();
   if (error == 0) return code;
-  std::cerr << "quillmar-lookup: cannot write the output: " << std::strerror(error) << '\n';
+  complain(std::string("cannot write the output: ") + std::strerror(error));
   return kWriteError;
 }
 
-int lookUp(int argc, char** argv) {
+int lookUp(quillmar::Console& console, int argc, char** argv) {
   CLI::App app{"Explain a dial-up (PPPoE) error code in Simplified Chinese.", "quillmar-lookup"};
   app.set_version_flag("--version", "quillmar-lookup " + std::string(quillmar::build_info::kVersion));
   app.footer("Exit status: 0 when entries were found, 1 when none was, 2 for a usage error,\n"
@@ -49,21 +56,30 @@ int lookUp(int argc, char** argv) {
   std::string query;
   bool list = false;
   bool json = false;
-  app.add_option("query", query, "Error code or any text to look for, as one argument; quote it if it has spaces, "
-                                 "and use -- before one that starts with -");
-  app.add_flag("--list", list, "Print the whole catalogue")->excludes("query");
-  app.add_flag("--json", json, R"(Print {"query": QUERY, "matches": [ENTRY, ENTRY]} as JSON; with --list, the catalogue as a JSON list)");
+  app.add_option("query", query, "Error code or any text to look for, as one\n"
+                                 "argument: quote it if it has spaces, and put --\n"
+                                 "before it if it starts with -");
+  app.add_flag("--list", list, "Print the whole catalogue");
+  app.add_flag("--json", json, "Print {\"query\": QUERY, \"matches\": [ENTRY, ...]}\n"
+                               "as JSON; with --list, the catalogue as a JSON list");
+  for (CLI::Option* flag : {app.get_help_ptr(), app.get_option("--version"), app.get_option("--list"),
+                            app.get_option("--json")}) {
+    flag->disable_flag_override();
+  }
 
-  auto args = quillmar::utf8Arguments(argc, argv);
-  if (!args) return fail("an argument is not valid Unicode");
+  auto args = console.arguments(argc, argv);
+  if (!args) return usageError("an argument is not valid " + console.argumentEncoding());
   std::reverse(args->begin(), args->end());  // CLI11 takes them last first
   try {
     app.parse(*args);
   } catch (const CLI::Success& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    return fail(std::string(e.what()) + " (see --help)");
+    return usageError(reasonOf(e));
   }
+  if (list && app.count("query") != 0) return usageError("--list takes no query");
+  if (!list && app.count("query") == 0) return usageError("no query given");
+  if (json) console.keepOutputUtf8();
 
   if (list && json) {
     std::cout << nlohmann::ordered_json(quillmar::builtinCatalogue()).dump() << '\n';
@@ -73,9 +89,6 @@ int lookUp(int argc, char** argv) {
     printLines(quillmar::builtinCatalogue());
     return kFound;
   }
-  if (app.count("query") == 0) return fail("no query given (see --help)");
-  if (!quillmar::isValidUtf8(query)) return fail("the query is not valid UTF-8");
-
   const auto matches = quillmar::matchingEntries(query);
   if (json) {
     std::cout << nlohmann::ordered_json{{"query", query}, {"matches", matches}}.dump() << '\n';
@@ -90,6 +103,6 @@ int lookUp(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const quillmar::Utf8Output utf8Output;  // until the last byte is out
-  return withOutputWritten(lookUp(argc, argv));
+  quillmar::Console console;  // until the last byte is out
+  return withOutputWritten(console, lookUp(console, argc, argv));
 }

@@ -55,6 +55,7 @@ add_custom_target(debian_changelog ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/chang
 
 install(TARGETS quillmar quillmar-lookup RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES quillmar.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES bash-completion/quillmar-lookup DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/com.karvost.quillmar.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 32 64 128)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/quillmar-${size}.png

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <iconv.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue.h"
@@ -24,6 +31,7 @@ std::string allEntries() {
 }
 
 const std::string kNotFound = std::string(quillmar::kNotFoundMessage) + "\n";
+const std::string kNotExpected = "quillmar-lookup: the following argument was not expected: ";
 
 // The same table runs against the native program and, through wine, the Windows build.
 const std::string kLauncher = QUILLMAR_LOOKUP_LAUNCHER;
@@ -67,8 +75,13 @@ TEST_P(Cli, PrintsAndExitsAsExpected) {
   EXPECT_EQ(done.exitCode, c.exitCode);
   EXPECT_EQ(done.out, c.out);
   if (c.complains) {
+    // One form: the name, a reason in lower case, and for a usage error the way to help.
     EXPECT_TRUE(done.err.starts_with("quillmar-lookup: ")) << done.err;
     EXPECT_EQ(std::count(done.err.begin(), done.err.end(), '\n'), 1) << done.err;
+    EXPECT_FALSE(std::isupper(static_cast<unsigned char>(done.err[std::strlen("quillmar-lookup: ")]))) << done.err;
+    if (c.exitCode == 2) {
+      EXPECT_TRUE(done.err.ends_with(" (see --help)\n")) << done.err;
+    }
   } else {
     EXPECT_EQ(done.err, "");
   }
@@ -86,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CliCase{{"--json", "999"}, "{\"query\":\"999\",\"matches\":[]}\n", 1, false},
                       CliCase{{}, "", 2, true}, CliCase{{"691", "612"}, "", 2, true},
                       CliCase{{"错误", "691"}, "", 2, true}, CliCase{{"--list", "691"}, "", 2, true},
-                      CliCase{{"--bogus"}, "", 2, true}, CliCase{{"69\xFF"}, "", 2, true, true},
+                      CliCase{{"--bogus"}, "", 2, true}, CliCase{{"--help=foo"}, "", 2, true},
+                      CliCase{{"--json=yes", "691"}, "", 2, true}, CliCase{{"69\xFF"}, "", 2, true, true},
                       CliCase{{"\xE9\x94"}, "", 2, true, true}));
 
 TEST_F(LookupProgram, JsonParsesBackToTheQueryAndMatches) {
@@ -100,22 +114,29 @@ TEST_F(LookupProgram, JsonParsesBackToTheQueryAndMatches) {
   EXPECT_EQ(expected.size(), 11u);
 }
 
+TEST_F(LookupProgram, ComplaintNamesAChineseArgumentAsGiven) {
+  const auto done = run(command({"691", "错误"}), environment());
+  EXPECT_EQ(done.exitCode, 2);
+  EXPECT_EQ(done.err, kNotExpected + "错误 (see --help)\n");
+}
+
 // How stdout fails: a full disk, a closed descriptor, a reader that has gone
-// while SIGPIPE is ignored. Each must be reported, never taken for success.
+// while SIGPIPE is ignored. Each must be reported with the reason of the
+// failed write, however much was written before it, never taken for success.
 TEST_F(LookupProgram, WriteFailuresAreReported) {
-  const std::vector<std::string> redirections = {
-      R"(exec "$@" > /dev/full)",
-      R"(exec "$@" >&-)",
-      R"(trap "" PIPE; exec > >(exit 0); sleep 0.3; exec "$@")",
+  const std::vector<std::pair<std::string, int>> redirections = {
+      {R"(exec "$@" > /dev/full)", ENOSPC},
+      {R"(exec "$@" >&-)", EBADF},
+      {R"(trap "" PIPE; exec > >(exit 0); sleep 0.3; exec "$@")", EPIPE},
   };
-  for (const auto& redirection : redirections) {
-    for (const std::string args : {"--list", "691", "--help"}) {
+  for (const auto& [redirection, error] : redirections) {
+    for (const std::string args : {"--list", "6", "691", "--help"}) {
       std::vector<std::string> argv = {"/bin/bash", "-c", redirection, "bash"};
       for (const auto& word : command({args})) argv.push_back(word);
       const auto done = run(argv, environment());
       EXPECT_EQ(done.exitCode, 3) << redirection << " " << args;
-      EXPECT_TRUE(done.err.starts_with("quillmar-lookup: cannot write the output")) << redirection << ": " << done.err;
-      EXPECT_EQ(std::count(done.err.begin(), done.err.end(), '\n'), 1) << done.err;
+      EXPECT_EQ(done.err, std::string("quillmar-lookup: cannot write the output: ") + std::strerror(error) + "\n")
+          << redirection << " " << args;
     }
   }
 }
@@ -136,6 +157,94 @@ TEST_F(LookupProgram, HelpShowsExactlyWhatIsAccepted) {
     EXPECT_NE(done.out.find(option), std::string::npos) << option;
   }
   EXPECT_NE(done.out.find("[OPTIONS] [query]\n"), std::string::npos) << "one query is taken, not several:\n" << done.out;
+  // Reads cleanly: no parser's notes, and every line fits a terminal of 80 columns.
+  EXPECT_EQ(done.out.find("Excludes"), std::string::npos) << done.out;
+  std::istringstream lines(done.out);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+}
+
+// The text in GB18030, as a user of a zh_CN.GB18030 locale types and reads it.
+std::string inGb18030(const std::string& utf8) {
+  const iconv_t convert = iconv_open("GB18030", "UTF-8");
+  std::string out(utf8.size() * 2, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  char* to = out.data();
+  std::size_t inLeft = utf8.size();
+  std::size_t outLeft = out.size();
+  const bool converted = iconv(convert, &in, &inLeft, &to, &outLeft) != static_cast<std::size_t>(-1);
+  iconv_close(convert);
+  EXPECT_TRUE(converted) << utf8;
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+struct LocaleCase {
+  std::string locale;
+  std::vector<std::string> args;  // as the locale's bytes
+  std::string out;
+  std::string err;
+  int exitCode;
+  friend void PrintTo(const LocaleCase& c, std::ostream* os) {
+    *os << c.locale << " " << ::testing::PrintToString(c.args);
+  }
+};
+
+class InLocale : public LookupProgram, public ::testing::WithParamInterface<LocaleCase> {};
+
+// The locale's own character set both ways; JSON stays UTF-8. The GB18030
+// locale is the tests' own, reached through LOCPATH.
+TEST_P(InLocale, ReadsAndWritesTheLocalesText) {
+  const auto& c = GetParam();
+  if (!kLauncher.empty()) GTEST_SKIP() << "Windows has no POSIX locales";
+  const auto done = run(command(c.args), {"LOCPATH=" QUILLMAR_TEST_LOCALES, "LC_ALL=" + c.locale});
+  EXPECT_EQ(done.exitCode, c.exitCode);
+  EXPECT_EQ(done.out, c.out);
+  EXPECT_EQ(done.err, c.err);
+}
+
+const std::string kGb = "zh_CN.GB18030";
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, InLocale,
+    ::testing::Values(
+        LocaleCase{kGb, {inGb18030("错误 691")}, inGb18030(entryLine(24)), "", 0},
+        LocaleCase{kGb, {inGb18030("小")}, inGb18030(kNotFound), "", 1},  // its bytes are also UTF-8 for "С"
+        LocaleCase{kGb, {"--json", inGb18030("小")}, "{\"query\":\"小\",\"matches\":[]}\n", "", 1},
+        LocaleCase{kGb, {"--json", inGb18030("691】")}, "{\"query\":\"691】\",\"matches\":[" +
+                   nlohmann::json(std::string(builtinCatalogue()[23])).dump() + "]}\n", "", 0},
+        LocaleCase{kGb, {"691", inGb18030("错误")}, "", inGb18030(kNotExpected + "错误 (see --help)\n"), 2},
+        LocaleCase{kGb, {"\x81\x20"}, "", "quillmar-lookup: an argument is not valid GB18030 (see --help)\n", 2},
+        LocaleCase{"C.UTF-8", {"错误 691"}, entryLine(24), "", 0},
+        LocaleCase{"C", {"错误 691"}, entryLine(24), "", 0}));
+
+// Completion as bash does it: the words so far, the last one being completed.
+std::string completed(std::vector<std::string> words) {
+  const std::string script = R"(source "$0"; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); )"
+                             R"($(complete -p quillmar-lookup | sed 's/.*-F \([^ ]*\).*/\1/') "$1" "${@: -1}" "${@: -2:1}"; )"
+                             R"(echo "${COMPREPLY[*]}")";
+  std::vector<std::string> argv = {"/bin/bash", "-c", script, QUILLMAR_COMPLETION, QUILLMAR_LOOKUP_PATH};
+  argv.insert(argv.end(), words.begin(), words.end());
+  const auto done = run(argv);
+  EXPECT_EQ(done.err, "");
+  return done.out;
+}
+
+TEST_F(LookupProgram, BashCompletesOptionsAndCatalogueCodes) {
+  if (!kLauncher.empty()) GTEST_SKIP() << "bash completes the Linux program";
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--j"}, "--json"},
+      {{"--"}, "--json --list --version --help"},
+      {{"69"}, "691"},
+      {{"--json", "7"}, "718 720 734 738 797"},
+      {{"691", "--l"}, "--list"},
+      {{"691", ""}, ""},
+      {{"--list", ""}, ""},
+      {{"--help", "--"}, ""},
+      {{"--", "-"}, ""},
+  };
+  for (const auto& [words, expected] : cases) {
+    EXPECT_EQ(completed(words), expected + "\n") << ::testing::PrintToString(words);
+  }
 }
 
 }  // namespace

@@ -23,4 +23,14 @@ std::optional<std::string> toUtf8(std::wstring_view utf16) {
   return utf8;
 }
 
+std::string toCodePage(std::string_view utf8, unsigned codePage) {
+  const std::wstring wide = toWide(utf8);
+  if (wide.empty()) return {};
+  const int length = static_cast<int>(wide.size());
+  const int size = WideCharToMultiByte(codePage, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(codePage, 0, wide.data(), length, text.data(), size, nullptr, nullptr);
+  return text;
+}
+
 }  // namespace quillmar

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """quillmar-lookup.exe in a real console: wine on a terminal, as a user at the
-command prompt sees it. Its Chinese must read exactly as the Linux program's.
+command prompt sees it, alone and with Windows' own text tools reading its
+output through a pipe or a file, in code pages 936 and 65001. Its Chinese must
+read exactly as the Linux program's.
 
 Usage: console_test.py WINE LOOKUP_EXE HOST_LOOKUP   (WINEPREFIX set)
 """
@@ -9,21 +11,24 @@ import os
 import pty
 import re
 import select
+import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 import termios
 import time
 
 wine, exe, host = sys.argv[1:4]
+folder, program = os.path.split(os.path.abspath(exe))
 
 
-def shown_in_console(args):
+def shown_in_console(argv):
     leader, follower = pty.openpty()
-    # Wide enough that the console wraps no entry.
+    # Wide enough that the console wraps no entry, tall enough that more never pauses.
     fcntl.ioctl(follower, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 4000, 0, 0))
-    program = subprocess.Popen([wine, exe, *args], stdin=follower, stdout=follower, stderr=follower,
-                               start_new_session=True)
+    started = subprocess.Popen([wine, *argv], stdin=follower, stdout=follower, stderr=follower,
+                               start_new_session=True, cwd=folder)
     os.close(follower)
     data = b""
     deadline = time.monotonic() + 60
@@ -37,18 +42,57 @@ def shown_in_console(args):
             if not chunk:
                 break
             data += chunk
-        elif program.poll() is not None:
+        elif started.poll() is not None:
             break
-    program.wait(timeout=30)
+    started.wait(timeout=30)
     os.close(leader)
     text = re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]", b"", data).replace(b"\r", b"")
-    return text.decode("utf-8", "replace").rstrip("\n")
+    return text.decode("utf-8", "replace").strip("\n")
 
 
-for args in (["691"], ["999"], ["PPPoE"]):
-    expected = subprocess.run([host, *args], capture_output=True, text=True).stdout.rstrip("\n")
-    shown = shown_in_console(args)
+def at_prompt(code_page, line):
+    """What the console shows for a command line typed at cmd's prompt after chcp."""
+    return shown_in_console(["cmd", "/c", f"chcp {code_page} >nul & {line}"])
+
+
+def host_says(*args):
+    done = subprocess.run([host, *args], capture_output=True)
+    return (done.stdout + done.stderr).decode("utf-8").strip("\n")
+
+
+failures = []
+
+
+def check(what, shown, expected):
     if shown != expected:
-        print(f"console_test: 'quillmar-lookup {' '.join(args)}' shows in a console:\n{shown[:400]}", file=sys.stderr)
-        sys.exit(1)
-print("quillmar-lookup.exe reads right in a console")
+        failures.append(f"{what} shows:\n{shown[:400]}\ninstead of:\n{expected[:400]}")
+
+
+for args in (["691"], ["999"], ["PPPoE"], ["691", "错误"]):
+    check(f"'quillmar-lookup {' '.join(args)}'", shown_in_console([program, *args]), host_says(*args))
+
+# Wine's find matches ASCII alone and takes quotes as part of the text, so its
+# pattern is a bare ASCII word that picks Chinese lines; its findstr may be a
+# stub that prints nothing, so findstr is checked where it finds a probe.
+isp_lines = "\n".join(line for line in host_says("错误").split("\n") if "ISP" in line)
+findstr_works = at_prompt(65001, "echo probe| findstr probe").strip() == "probe"
+if not findstr_works:
+    print("console_test: this wine's findstr finds nothing; findstr is not checked")
+scratch = tempfile.mkdtemp(prefix="quillmar-console-")
+windows_scratch = "Z:" + scratch.replace("/", "\\")
+for code_page, encoding in ((936, "cp936"), (65001, "utf-8")):
+    check(f"{code_page}: '691 | more'", at_prompt(code_page, f"{program} 691 | more"), host_says("691"))
+    check(f"{code_page}: '错误 | find ISP'", at_prompt(code_page, f"{program} 错误 | find ISP"), isp_lines)
+    if findstr_works:
+        check(f"{code_page}: '错误 | findstr ISP'", at_prompt(code_page, f"{program} 错误 | findstr ISP"), isp_lines)
+    at_prompt(code_page, f"{program} 691 > {windows_scratch}\\text.txt & {program} --json 691 > {windows_scratch}\\json.txt")
+    for name, args, wanted in (("text.txt", ["691"], encoding), ("json.txt", ["--json", "691"], "utf-8")):
+        with open(os.path.join(scratch, name), "rb") as written:
+            check(f"{code_page}: 'quillmar-lookup {' '.join(args)} > {name}' as {wanted}",
+                  written.read().decode(wanted, "replace").strip("\n"), host_says(*args))
+
+shutil.rmtree(scratch)
+if failures:
+    print("console_test: " + "\n\nconsole_test: ".join(failures), file=sys.stderr)
+    sys.exit(1)
+print("quillmar-lookup.exe reads right in a console and through Windows' text tools")

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <iconv.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillmar {
+
+// One direction of the C library's iconv, from one character set to another.
+class IconvText {
+ public:
+  IconvText(const char* to, const char* from) : descriptor_(iconv_open(to, from)) {}
+  ~IconvText();
+  IconvText(const IconvText&) = delete;
+  IconvText& operator=(const IconvText&) = delete;
+
+  bool opened() const { return descriptor_ != reinterpret_cast<iconv_t>(-1); }
+  // nullopt when the text is not valid in the source set. From UTF-8, a
+  // character the target set lacks becomes the replacement, if one is given.
+  std::optional<std::string> convert(std::string_view text, std::optional<char> replacement = {});
+
+ private:
+  iconv_t descriptor_;
+};
+
+}  // namespace quillmar

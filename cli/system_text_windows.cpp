@@ -1,0 +1,88 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "system_text.h"
+#include "windows_text.h"
+
+namespace quillmar {
+
+namespace {
+
+int writeToConsole(HANDLE console, std::string_view utf8) {
+  const std::wstring text = toWide(utf8);
+  for (std::size_t done = 0; done < text.size();) {
+    DWORD written = 0;
+    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 8192));
+    if (!WriteConsoleW(console, text.data() + done, chunk, &written, nullptr) || written == 0) return EIO;
+    done += written;
+  }
+  return 0;
+}
+
+// The C library's reasons, so that a failed write reads as on Linux.
+int errnoOf(DWORD error) {
+  switch (error) {
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED:
+      return EPIPE;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_INVALID_HANDLE:
+      return EBADF;
+    default:
+      return EIO;
+  }
+}
+
+int writeAll(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
+    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr)) return errnoOf(GetLastError());
+    if (written == 0) return EIO;
+    bytes.remove_prefix(written);
+  }
+  return 0;
+}
+
+}  // namespace
+
+SystemText::SystemText() = default;
+
+// Read as UTF-16 from the command line, since argv is in the ANSI code page.
+std::optional<std::vector<std::string>> SystemText::arguments(int, char**) const {
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) return std::nullopt;
+  std::vector<std::string> args;
+  bool ok = true;
+  for (int i = 1; i < count && ok; ++i) {
+    auto arg = toUtf8(wide[i]);
+    ok = arg.has_value();
+    if (ok) args.push_back(std::move(*arg));
+  }
+  LocalFree(wide);
+  if (!ok) return std::nullopt;
+  return args;
+}
+
+std::string SystemText::argumentEncoding() const { return "UTF-16"; }
+
+// A console shows UTF-16 whatever its code page and font. Files and pipes get
+// the console's output code page, which more, find and findstr read them in;
+// with no console at all (code page 0) they get UTF-8.
+TextWriter SystemText::writer(int fd, bool keepUtf8) const {
+  const HANDLE handle = GetStdHandle(fd == 1 ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return [](std::string_view) { return EBADF; };
+  DWORD mode = 0;
+  if (GetConsoleMode(handle, &mode)) return [handle](std::string_view utf8) { return writeToConsole(handle, utf8); };
+  const UINT codePage = keepUtf8 ? CP_UTF8 : GetConsoleOutputCP();
+  if (codePage == 0 || codePage == CP_UTF8) return [handle](std::string_view utf8) { return writeAll(handle, utf8); };
+  return [handle, codePage](std::string_view utf8) { return writeAll(handle, toCodePage(utf8, codePage)); };
+}
+
+}  // namespace quillmar
