@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -478,6 +479,17 @@ class WindowTest : public QObject {
     box->accept();
     QTRY_VERIFY(form_->findChild<QMessageBox*>(QStringLiteral("UpdateAddress")) == nullptr);
     QVERIFY(form_->isVisible());
+  }
+
+  // Where xdg-open waits for the browser, the browser's own exit status
+  // comes back once the page has long reached it.
+  void browserEndingWithAnErrorLaterShowsNothing() {
+    const StandInOpener opener(1, 4);
+    child<QPushButton>("Button2")->click();
+    QTRY_COMPARE(opener.opened(), QStringList{kAddress});
+    // The hand-off has settled once its process is gone.
+    QTRY_VERIFY_WITH_TIMEOUT(form_->findChild<QProcess*>() == nullptr, 20000);
+    QVERIFY(form_->findChild<QMessageBox*>() == nullptr);
   }
 
   void startupErrorIsShownInAWindow() {

@@ -1,6 +1,7 @@
 #include "tform1.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QProcess>
@@ -58,6 +59,9 @@ QPixmap bannerPicture(qreal ratio) {
   picture.setDevicePixelRatio(ratio);
   return picture;
 }
+
+// Long enough for xdg-open to find no browser or fail to hand the address on.
+constexpr qint64 kBrowserReachedAfterMs = 3000;
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
@@ -145,8 +149,12 @@ void TForm1::Button2Click() {
     if (!opened) showAddressToCopy(address);
     opener->deleteLater();
   };
-  connect(opener, &QProcess::finished, this, [settle](int code, QProcess::ExitStatus status) {
-    settle(status == QProcess::NormalExit && code == 0);
+  QElapsedTimer running;
+  running.start();
+  connect(opener, &QProcess::finished, this, [settle, running](int code, QProcess::ExitStatus status) {
+    // Without a desktop of its own to ask, xdg-open runs the browser and
+    // returns what the browser returns, long after the page reached it.
+    settle((status == QProcess::NormalExit && code == 0) || running.hasExpired(kBrowserReachedAfterMs));
   });
   // An opener that never started sends no finished.
   connect(opener, &QProcess::errorOccurred, this, [settle](QProcess::ProcessError error) {
