@@ -30,6 +30,10 @@ namespace {
 QString entry(int number) { return QString::fromStdString(std::string(quillmar::builtinCatalogue()[static_cast<std::size_t>(number - 1)])); }
 const QString kNotFound = QString::fromUtf8(quillmar::kNotFoundMessage);
 
+bool onX() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+bool xdotool(const QStringList& arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; }
+
 constexpr auto kAddress = "http://www.karvost.com/?qq=Velnor1.0.20110513";
 
 }  // namespace
@@ -50,7 +54,8 @@ class WindowTest : public QObject {
   void init() {
     form_ = std::make_unique<quillmar::TForm1>();
     form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    // On an X display with no window manager nothing makes a window active.
+    QVERIFY(onX() ? QTest::qWaitForWindowExposed(form_.get()) : QTest::qWaitForWindowActive(form_.get()));
   }
   void cleanup() { form_.reset(); }
 
@@ -350,6 +355,42 @@ class WindowTest : public QObject {
       QCOMPARE(tabs->currentIndex(), page);
     }
     QCOMPARE(edit()->text(), QStringLiteral("691"));
+  }
+
+  // Keys as the X server sends them where no window manager gives the
+  // window the keyboard: to the window under the pointer, which Qt never
+  // counts as active, however many keys come before.
+  void pageKeysFromTheXServer_data() {
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("typed");
+    const QString onTabs = QStringLiteral("qt_tabwidget_tabbar");
+    QTest::newRow("no key before") << QStringList{} << onTabs << 0 << QString();
+    QTest::newRow("Tab") << QStringList{QStringLiteral("Tab")} << QStringLiteral("Edit1") << 0 << QString();
+    QTest::newRow("Right") << QStringList{QStringLiteral("Right")} << onTabs << 1 << QString();
+    QTest::newRow("a letter") << QStringList{QStringLiteral("Tab"), QStringLiteral("a")} << QStringLiteral("Edit1") << 0
+                              << QStringLiteral("a");
+    QTest::newRow("Tab to 更新") << QStringList(4, QStringLiteral("Tab")) << QStringLiteral("Button2") << 0 << QString();
+  }
+  void pageKeysFromTheXServer() {
+    if (!onX()) QSKIP("needs keys from an X server");
+    QFETCH(QStringList, before);
+    QFETCH(QString, focus);
+    QFETCH(int, page);
+    QFETCH(QString, typed);
+    auto* tabs = child<QTabWidget>("PageControl1");
+    const QPoint banner = form_->mapToGlobal(QPoint(100, 30));
+    QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(banner.x()), QString::number(banner.y())}));
+    for (const QString& key : before) QVERIFY(xdotool({QStringLiteral("key"), key}));
+    QTRY_VERIFY(form_->focusWidget() != nullptr && form_->focusWidget()->objectName() == focus &&
+                tabs->currentIndex() == page && edit()->text() == typed);
+    const std::vector<std::pair<const char*, int>> presses = {
+        {"ctrl+Next", 1}, {"ctrl+Prior", 0}, {"ctrl+Tab", 1}, {"ctrl+shift+Tab", 0}, {"ctrl+Prior", 1}, {"ctrl+Next", 0}};
+    for (const auto& [keys, step] : presses) {
+      QVERIFY(xdotool({QStringLiteral("key"), QString::fromLatin1(keys)}));
+      QTRY_COMPARE(tabs->currentIndex(), (page + step) % 2);
+    }
   }
 
   void tabOrder() {

@@ -11,6 +11,7 @@
 #include <QTextBlock>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "banner.h"
@@ -63,6 +64,13 @@ QPixmap bannerPicture(qreal ratio) {
 // Long enough for xdg-open to find no browser or fail to hand the address on.
 constexpr qint64 kBrowserReachedAfterMs = 3000;
 
+constexpr std::pair<QKeyCombination, int> kPageKeys[] = {
+    {Qt::CTRL | Qt::Key_Tab, 1},
+    {Qt::CTRL | Qt::Key_PageDown, 1},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1},
+    {Qt::CTRL | Qt::Key_PageUp, -1},
+};
+
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 // Given at construction: changing a window's flags later re-parents it, which
@@ -91,17 +99,9 @@ TForm1::TForm1(QWidget* frame) : QWidget(frame, frame == nullptr ? kWindowFlags 
   connect(ui_.Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   connect(ui_.Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   // From anywhere in the window, as on Windows; the tabs then have the focus.
-  const auto pageKey = [this](QKeySequence keys, int step) {
-    connect(new QShortcut(keys, this), &QShortcut::activated, this, [this, step] {
-      QTabWidget* tabs = ui_.PageControl1;
-      tabs->setCurrentIndex((tabs->currentIndex() + step + tabs->count()) % tabs->count());
-      tabs->setFocus();
-    });
-  };
-  pageKey(QKeySequence(Qt::CTRL | Qt::Key_Tab), 1);
-  pageKey(QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1);
-  pageKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1);
-  pageKey(QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1);
+  for (const auto& [keys, step] : kPageKeys) {
+    connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, this, [this, step] { turnPage(step); });
+  }
 
   for (QWidget* w : {static_cast<QWidget*>(ui_.Edit1), static_cast<QWidget*>(ui_.Button1),
                      static_cast<QWidget*>(ui_.Button2), static_cast<QWidget*>(ui_.Button3)}) {
@@ -132,6 +132,26 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+// A window's shortcuts fire only while it is the active window. On an X
+// display with no window manager nothing makes it so until a click, yet keys
+// reach it, as the window under the pointer: the page keys then come here,
+// past every control that has no use for them.
+void TForm1::keyPressEvent(QKeyEvent* event) {
+  for (const auto& [keys, step] : kPageKeys) {
+    if (event->keyCombination() == keys) {
+      turnPage(step);
+      return;
+    }
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void TForm1::turnPage(int step) {
+  QTabWidget* tabs = ui_.PageControl1;
+  tabs->setCurrentIndex((tabs->currentIndex() + step + tabs->count()) % tabs->count());
+  tabs->setFocus();
 }
 
 void TForm1::Button1Click() { showLookup(); }
