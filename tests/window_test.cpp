@@ -34,6 +34,22 @@ bool onX() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
 bool xdotool(const QStringList& arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; }
 
+// The desktop's status-bar font at the given size while it lives.
+class StatusBarFont {
+ public:
+  explicit StatusBarFont(int points) : before_(QApplication::font("QStatusBar")) {
+    QFont font = before_;
+    font.setPointSize(points);
+    QApplication::setFont(font, "QStatusBar");
+  }
+  ~StatusBarFont() { QApplication::setFont(before_, "QStatusBar"); }
+  StatusBarFont(const StatusBarFont&) = delete;
+  StatusBarFont& operator=(const StatusBarFont&) = delete;
+
+ private:
+  QFont before_;
+};
+
 constexpr auto kAddress = "http://www.karvost.com/?qq=Velnor1.0.20110513";
 
 }  // namespace
@@ -160,6 +176,31 @@ class WindowTest : public QObject {
     QVERIFY(form_->font().families().startsWith(QStringLiteral("宋体")));
     QCOMPARE(form_->font().pixelSize(), 12);
     QCOMPARE(child<QLabel>("Label3")->geometry().topLeft(), QPoint(104, 48));
+  }
+
+  // The desktop's status-bar font at 20 to 24 pt: the bar, and with it the
+  // window, grows down to show the whole text.
+  void statusBarShowsItsWholeTextInALargeFont_data() {
+    QTest::addColumn<int>("points");
+    QTest::newRow("20 pt") << 20;
+    QTest::newRow("24 pt") << 24;
+  }
+  void statusBarShowsItsWholeTextInALargeFont() {
+    QFETCH(int, points);
+    const StatusBarFont font(points);
+    quillmar::TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* panel = namedChild<QLabel>(form, "StatusPanel1");
+    QCOMPARE(panel->font().pointSize(), points);
+    const QSize text = panel->fontMetrics().boundingRect(panel->contentsRect(), Qt::TextWordWrap, panel->text()).size();
+    QVERIFY2(text.width() <= panel->contentsRect().width() && text.height() <= panel->contentsRect().height(),
+             qPrintable(QStringLiteral("%1 x %2 of text in %3 x %4").arg(text.width()).arg(text.height())
+                            .arg(panel->contentsRect().width()).arg(panel->contentsRect().height())));
+    QVERIFY(form.rect().contains(QRect(panel->mapTo(&form, QPoint()), panel->size())));
+    auto* bar = namedChild<QStatusBar>(form, "StatusBar1");
+    QCOMPARE(bar->geometry(), QRect(0, 299, 466, form.height() - 299));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
   }
 
   void initialState() {

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QProcess>
 #include <QScreen>
 #include <QShortcut>
@@ -85,10 +86,11 @@ TForm1::TForm1(QWidget* frame) : QWidget(frame, frame == nullptr ? kWindowFlags 
   ui_.setupUi(this);
   // The skin's ground, also where the window is a frame's content, not a window.
   setAttribute(Qt::WA_StyledBackground);
-  setFixedSize(size());
   setFont(windowFont());
   ui_.StatusBar1->setFont(statusBarFont());
   ui_.StatusBar1->addWidget(ui_.StatusPanel1, 1);
+  fitStatusBar();
+  setFixedSize(size());
   ui_.Label3->adjustSize();
   ui_.Image1->setPixmap(bannerPicture(devicePixelRatioF()));
   // Into the document alone: the box's own setPlainText would lay out lines
@@ -146,6 +148,18 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     }
   }
   QWidget::keyPressEvent(event);
+}
+
+// The status bar keeps the desktop's font however large it is: the bar, and
+// with it the window, grows down to hold its text in as many lines as it takes.
+void TForm1::fitStatusBar() {
+  QStatusBar* bar = ui_.StatusBar1;
+  ui_.StatusPanel1->setWordWrap(true);
+  bar->layout()->activate();
+  const int taller = bar->heightForWidth(bar->width()) - bar->height();
+  if (taller <= 0) return;
+  bar->resize(bar->width(), bar->height() + taller);
+  resize(width(), height() + taller);
 }
 
 void TForm1::turnPage(int step) {

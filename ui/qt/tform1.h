@@ -27,6 +27,7 @@ class TForm1 : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void fitStatusBar();
   void turnPage(int step);
   void showLookup();
   void showAddressToCopy(const QString& address);
