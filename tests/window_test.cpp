@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -20,6 +21,7 @@
 
 #include "catalogue.h"
 #include "lookup.h"
+#include "message_box.h"
 #include "platform_start.h"
 #include "named_child.h"
 #include "stand_in_opener.h"
@@ -572,6 +574,25 @@ class WindowTest : public QObject {
     // The hand-off has settled once its process is gone.
     QTRY_VERIFY_WITH_TIMEOUT(form_->findChild<QProcess*>() == nullptr, 20000);
     QVERIFY(form_->findChild<QMessageBox*>() == nullptr);
+  }
+
+  // Drawn in the screen's own pixels at any scale, not enlarged.
+  void messageBoxIconsAreSharp_data() {
+    QTest::addColumn<int>("icon");
+    QTest::newRow("the address to copy") << int(QMessageBox::Information);
+    QTest::newRow("the start-up error") << int(QMessageBox::Critical);
+  }
+  void messageBoxIconsAreSharp() {
+    QFETCH(int, icon);
+    QMessageBox* box = quillmar::newMessageBox(QMessageBox::Icon(icon), QStringLiteral("Quillmar"), form_.get());
+    quillmar::openMessageBox(*box);
+    QVERIFY(QTest::qWaitForWindowExposed(box->window()));
+    const QPixmap picture = namedChild<QLabel>(*box, "qt_msgboxex_icon_label")->pixmap();
+    const qreal ratio = box->devicePixelRatioF();
+    const int size = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
+    QCOMPARE(picture.devicePixelRatio(), ratio);
+    QCOMPARE(picture.size(), QSize(size, size) * ratio);
+    box->accept();
   }
 
   void startupErrorIsShownInAWindow() {
