@@ -120,6 +120,17 @@ class ThemeTest : public QObject {
     for (const char* name : {"Label3", "Label4"}) check(name, named(name), 0);
   }
 
+  // The web host in small grey letters under the program's name in the
+  // banner, measured from the artwork as the window shows it.
+  void bannerHostIsReadable() {
+    quillmar::TForm1 form;
+    const QImage banner = form.findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().toImage();
+    const qreal scale = banner.devicePixelRatio();
+    const QRect host = QRectF(80 * scale, 51 * scale, 120 * scale, 13 * scale).toRect();
+    const double ratio = textContrast(banner.copy(host));
+    QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("contrast %1 : 1").arg(ratio, 0, 'f', 2)));
+  }
+
   // The own title bar's text and the menu its right click opens, whose entries
   // stand in for the system menu, under a dark palette.
   void titleBarAndItsMenuAreReadable() {

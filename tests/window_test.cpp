@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -19,6 +21,7 @@
 
 #include "catalogue.h"
 #include "lookup.h"
+#include "message_box.h"
 #include "platform_start.h"
 #include "named_child.h"
 #include "stand_in_opener.h"
@@ -28,6 +31,26 @@ namespace {
 
 QString entry(int number) { return QString::fromStdString(std::string(quillmar::builtinCatalogue()[static_cast<std::size_t>(number - 1)])); }
 const QString kNotFound = QString::fromUtf8(quillmar::kNotFoundMessage);
+
+bool onX() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+bool xdotool(const QStringList& arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; }
+
+// The desktop's status-bar font at the given size while it lives.
+class StatusBarFont {
+ public:
+  explicit StatusBarFont(int points) : before_(QApplication::font("QStatusBar")) {
+    QFont font = before_;
+    font.setPointSize(points);
+    QApplication::setFont(font, "QStatusBar");
+  }
+  ~StatusBarFont() { QApplication::setFont(before_, "QStatusBar"); }
+  StatusBarFont(const StatusBarFont&) = delete;
+  StatusBarFont& operator=(const StatusBarFont&) = delete;
+
+ private:
+  QFont before_;
+};
 
 constexpr auto kAddress = "http://www.karvost.com/?qq=Velnor1.0.20110513";
 
@@ -49,7 +72,8 @@ class WindowTest : public QObject {
   void init() {
     form_ = std::make_unique<quillmar::TForm1>();
     form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    // On an X display with no window manager nothing makes a window active.
+    QVERIFY(onX() ? QTest::qWaitForWindowExposed(form_.get()) : QTest::qWaitForWindowActive(form_.get()));
   }
   void cleanup() { form_.reset(); }
 
@@ -154,6 +178,31 @@ class WindowTest : public QObject {
     QVERIFY(form_->font().families().startsWith(QStringLiteral("宋体")));
     QCOMPARE(form_->font().pixelSize(), 12);
     QCOMPARE(child<QLabel>("Label3")->geometry().topLeft(), QPoint(104, 48));
+  }
+
+  // The desktop's status-bar font at 20 to 24 pt: the bar, and with it the
+  // window, grows down to show the whole text.
+  void statusBarShowsItsWholeTextInALargeFont_data() {
+    QTest::addColumn<int>("points");
+    QTest::newRow("20 pt") << 20;
+    QTest::newRow("24 pt") << 24;
+  }
+  void statusBarShowsItsWholeTextInALargeFont() {
+    QFETCH(int, points);
+    const StatusBarFont font(points);
+    quillmar::TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* panel = namedChild<QLabel>(form, "StatusPanel1");
+    QCOMPARE(panel->font().pointSize(), points);
+    const QSize text = panel->fontMetrics().boundingRect(panel->contentsRect(), Qt::TextWordWrap, panel->text()).size();
+    QVERIFY2(text.width() <= panel->contentsRect().width() && text.height() <= panel->contentsRect().height(),
+             qPrintable(QStringLiteral("%1 x %2 of text in %3 x %4").arg(text.width()).arg(text.height())
+                            .arg(panel->contentsRect().width()).arg(panel->contentsRect().height())));
+    QVERIFY(form.rect().contains(QRect(panel->mapTo(&form, QPoint()), panel->size())));
+    auto* bar = namedChild<QStatusBar>(form, "StatusBar1");
+    QCOMPARE(bar->geometry(), QRect(0, 299, 466, form.height() - 299));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
   }
 
   void initialState() {
@@ -351,6 +400,42 @@ class WindowTest : public QObject {
     QCOMPARE(edit()->text(), QStringLiteral("691"));
   }
 
+  // Keys as the X server sends them where no window manager gives the
+  // window the keyboard: to the window under the pointer, which Qt never
+  // counts as active, however many keys come before.
+  void pageKeysFromTheXServer_data() {
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("typed");
+    const QString onTabs = QStringLiteral("qt_tabwidget_tabbar");
+    QTest::newRow("no key before") << QStringList{} << onTabs << 0 << QString();
+    QTest::newRow("Tab") << QStringList{QStringLiteral("Tab")} << QStringLiteral("Edit1") << 0 << QString();
+    QTest::newRow("Right") << QStringList{QStringLiteral("Right")} << onTabs << 1 << QString();
+    QTest::newRow("a letter") << QStringList{QStringLiteral("Tab"), QStringLiteral("a")} << QStringLiteral("Edit1") << 0
+                              << QStringLiteral("a");
+    QTest::newRow("Tab to 更新") << QStringList(4, QStringLiteral("Tab")) << QStringLiteral("Button2") << 0 << QString();
+  }
+  void pageKeysFromTheXServer() {
+    if (!onX()) QSKIP("needs keys from an X server");
+    QFETCH(QStringList, before);
+    QFETCH(QString, focus);
+    QFETCH(int, page);
+    QFETCH(QString, typed);
+    auto* tabs = child<QTabWidget>("PageControl1");
+    const QPoint banner = form_->mapToGlobal(QPoint(100, 30));
+    QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(banner.x()), QString::number(banner.y())}));
+    for (const QString& key : before) QVERIFY(xdotool({QStringLiteral("key"), key}));
+    QTRY_VERIFY(form_->focusWidget() != nullptr && form_->focusWidget()->objectName() == focus &&
+                tabs->currentIndex() == page && edit()->text() == typed);
+    const std::vector<std::pair<const char*, int>> presses = {
+        {"ctrl+Next", 1}, {"ctrl+Prior", 0}, {"ctrl+Tab", 1}, {"ctrl+shift+Tab", 0}, {"ctrl+Prior", 1}, {"ctrl+Next", 0}};
+    for (const auto& [keys, step] : presses) {
+      QVERIFY(xdotool({QStringLiteral("key"), QString::fromLatin1(keys)}));
+      QTRY_COMPARE(tabs->currentIndex(), (page + step) % 2);
+    }
+  }
+
   void tabOrder() {
     const QList<QWidget*> expected = {edit(), child<QPushButton>("Button1"), result(), child<QPushButton>("Button2"),
                                       child<QPushButton>("Button3"), child<QLineEdit>("Edit_Softver")};
@@ -478,6 +563,36 @@ class WindowTest : public QObject {
     box->accept();
     QTRY_VERIFY(form_->findChild<QMessageBox*>(QStringLiteral("UpdateAddress")) == nullptr);
     QVERIFY(form_->isVisible());
+  }
+
+  // Where xdg-open waits for the browser, the browser's own exit status
+  // comes back once the page has long reached it.
+  void browserEndingWithAnErrorLaterShowsNothing() {
+    const StandInOpener opener(1, 4);
+    child<QPushButton>("Button2")->click();
+    QTRY_COMPARE(opener.opened(), QStringList{kAddress});
+    // The hand-off has settled once its process is gone.
+    QTRY_VERIFY_WITH_TIMEOUT(form_->findChild<QProcess*>() == nullptr, 20000);
+    QVERIFY(form_->findChild<QMessageBox*>() == nullptr);
+  }
+
+  // Drawn in the screen's own pixels at any scale, not enlarged.
+  void messageBoxIconsAreSharp_data() {
+    QTest::addColumn<int>("icon");
+    QTest::newRow("the address to copy") << int(QMessageBox::Information);
+    QTest::newRow("the start-up error") << int(QMessageBox::Critical);
+  }
+  void messageBoxIconsAreSharp() {
+    QFETCH(int, icon);
+    QMessageBox* box = quillmar::newMessageBox(QMessageBox::Icon(icon), QStringLiteral("Quillmar"), form_.get());
+    quillmar::openMessageBox(*box);
+    QVERIFY(QTest::qWaitForWindowExposed(box->window()));
+    const QPixmap picture = namedChild<QLabel>(*box, "qt_msgboxex_icon_label")->pixmap();
+    const qreal ratio = box->devicePixelRatioF();
+    const int size = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
+    QCOMPARE(picture.devicePixelRatio(), ratio);
+    QCOMPARE(picture.size(), QSize(size, size) * ratio);
+    box->accept();
   }
 
   void startupErrorIsShownInAWindow() {

@@ -6,14 +6,16 @@
 #include <QTemporaryDir>
 
 // The hand-off to the browser through a stand-in xdg-open on PATH, which
-// notes the address and exits with the given code.
+// notes the address, then runs for the given seconds, as xdg-open does while
+// it waits for a browser, and exits with the given code.
 struct StandInOpener {
   QTemporaryDir dir;
   QByteArray path = qgetenv("PATH");
-  explicit StandInOpener(int exitCode) {
+  explicit StandInOpener(int exitCode, int seconds = 0) {
     QFile script(dir.filePath(QStringLiteral("xdg-open")));
     script.open(QIODevice::WriteOnly);
-    script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened\"\nexit " + QByteArray::number(exitCode) + "\n");
+    script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened\"\nsleep " + QByteArray::number(seconds) +
+                 "\nexit " + QByteArray::number(exitCode) + "\n");
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("PATH", QFile::encodeName(dir.path()) + ":" + path);
   }

@@ -4,7 +4,8 @@
 
 namespace quillmar {
 
-// A message box titled Quillmar with an OK button, deleted once closed. Where
+// A message box titled Quillmar with an OK button and an information or
+// error icon as sharp as the screen, deleted once closed. Where
 // the windows draw their own title bar it comes in such a frame too, so that it
 // offers no maximise either.
 QMessageBox* newMessageBox(QMessageBox::Icon icon, const QString& text, QWidget* owner = nullptr);

@@ -1,8 +1,10 @@
 #include "tform1.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QProcess>
 #include <QScreen>
 #include <QShortcut>
@@ -10,6 +12,7 @@
 #include <QTextBlock>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "banner.h"
@@ -59,6 +62,16 @@ QPixmap bannerPicture(qreal ratio) {
   return picture;
 }
 
+// Long enough for xdg-open to find no browser or fail to hand the address on.
+constexpr qint64 kBrowserReachedAfterMs = 3000;
+
+constexpr std::pair<QKeyCombination, int> kPageKeys[] = {
+    {Qt::CTRL | Qt::Key_Tab, 1},
+    {Qt::CTRL | Qt::Key_PageDown, 1},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1},
+    {Qt::CTRL | Qt::Key_PageUp, -1},
+};
+
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 // Given at construction: changing a window's flags later re-parents it, which
@@ -73,10 +86,11 @@ TForm1::TForm1(QWidget* frame) : QWidget(frame, frame == nullptr ? kWindowFlags 
   ui_.setupUi(this);
   // The skin's ground, also where the window is a frame's content, not a window.
   setAttribute(Qt::WA_StyledBackground);
-  setFixedSize(size());
   setFont(windowFont());
   ui_.StatusBar1->setFont(statusBarFont());
   ui_.StatusBar1->addWidget(ui_.StatusPanel1, 1);
+  fitStatusBar();
+  setFixedSize(size());
   ui_.Label3->adjustSize();
   ui_.Image1->setPixmap(bannerPicture(devicePixelRatioF()));
   // Into the document alone: the box's own setPlainText would lay out lines
@@ -87,17 +101,9 @@ TForm1::TForm1(QWidget* frame) : QWidget(frame, frame == nullptr ? kWindowFlags 
   connect(ui_.Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   connect(ui_.Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   // From anywhere in the window, as on Windows; the tabs then have the focus.
-  const auto pageKey = [this](QKeySequence keys, int step) {
-    connect(new QShortcut(keys, this), &QShortcut::activated, this, [this, step] {
-      QTabWidget* tabs = ui_.PageControl1;
-      tabs->setCurrentIndex((tabs->currentIndex() + step + tabs->count()) % tabs->count());
-      tabs->setFocus();
-    });
-  };
-  pageKey(QKeySequence(Qt::CTRL | Qt::Key_Tab), 1);
-  pageKey(QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1);
-  pageKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1);
-  pageKey(QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1);
+  for (const auto& [keys, step] : kPageKeys) {
+    connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, this, [this, step] { turnPage(step); });
+  }
 
   for (QWidget* w : {static_cast<QWidget*>(ui_.Edit1), static_cast<QWidget*>(ui_.Button1),
                      static_cast<QWidget*>(ui_.Button2), static_cast<QWidget*>(ui_.Button3)}) {
@@ -130,6 +136,38 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+// A window's shortcuts fire only while it is the active window. On an X
+// display with no window manager nothing makes it so until a click, yet keys
+// reach it, as the window under the pointer: the page keys then come here,
+// past every control that has no use for them.
+void TForm1::keyPressEvent(QKeyEvent* event) {
+  for (const auto& [keys, step] : kPageKeys) {
+    if (event->keyCombination() == keys) {
+      turnPage(step);
+      return;
+    }
+  }
+  QWidget::keyPressEvent(event);
+}
+
+// The status bar keeps the desktop's font however large it is: the bar, and
+// with it the window, grows down to hold its text in as many lines as it takes.
+void TForm1::fitStatusBar() {
+  QStatusBar* bar = ui_.StatusBar1;
+  ui_.StatusPanel1->setWordWrap(true);
+  bar->layout()->activate();
+  const int taller = bar->heightForWidth(bar->width()) - bar->height();
+  if (taller <= 0) return;
+  bar->resize(bar->width(), bar->height() + taller);
+  resize(width(), height() + taller);
+}
+
+void TForm1::turnPage(int step) {
+  QTabWidget* tabs = ui_.PageControl1;
+  tabs->setCurrentIndex((tabs->currentIndex() + step + tabs->count()) % tabs->count());
+  tabs->setFocus();
+}
+
 void TForm1::Button1Click() { showLookup(); }
 
 void TForm1::Edit1KeyUp(const QKeyEvent& event) {
@@ -145,8 +183,12 @@ void TForm1::Button2Click() {
     if (!opened) showAddressToCopy(address);
     opener->deleteLater();
   };
-  connect(opener, &QProcess::finished, this, [settle](int code, QProcess::ExitStatus status) {
-    settle(status == QProcess::NormalExit && code == 0);
+  QElapsedTimer running;
+  running.start();
+  connect(opener, &QProcess::finished, this, [settle, running](int code, QProcess::ExitStatus status) {
+    // Without a desktop of its own to ask, xdg-open runs the browser and
+    // returns what the browser returns, long after the page reached it.
+    settle((status == QProcess::NormalExit && code == 0) || running.hasExpired(kBrowserReachedAfterMs));
   });
   // An opener that never started sends no finished.
   connect(opener, &QProcess::errorOccurred, this, [settle](QProcess::ProcessError error) {

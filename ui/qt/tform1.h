@@ -24,8 +24,11 @@ class TForm1 : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void fitStatusBar();
+  void turnPage(int step);
   void showLookup();
   void showAddressToCopy(const QString& address);
 
