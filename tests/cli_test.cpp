@@ -127,7 +127,12 @@ TEST_F(LookupProgram, WriteFailuresAreReported) {
   const std::vector<std::pair<std::string, int>> redirections = {
       {R"(exec "$@" > /dev/full)", ENOSPC},
       {R"(exec "$@" >&-)", EBADF},
-      {R"(trap "" PIPE; exec > >(exit 0); sleep 0.3; exec "$@")", EPIPE},
+      // A pipe whose read end is closed before the program starts.
+      {R"(trap "" PIPE; exec python3 -c 'import os, sys
+r, w = os.pipe()
+os.close(r)
+os.dup2(w, 1)
+os.execvp(sys.argv[1], sys.argv[1:])' "$@")", EPIPE},
   };
   for (const auto& [redirection, error] : redirections) {
     for (const std::string args : {"--list", "6", "691", "--help"}) {
