@@ -353,7 +353,9 @@ TEST_F(WineSession, SecondStartShowsACopyStartedHidden) {
   window_ = std::make_unique<ChildProcess>(
       std::vector<std::string>{QUILLMAR_WINE, QUILLMAR_WINDOW_PROBE, "hidden", windowsPath(QUILLMAR_EXE)},
       wineEnvironment());
-  ASSERT_TRUE(waitUntil([] { return probe({"client"}) == "466x325"; })) << "no window";
+  // Past its start-up, so the window has had its show command.
+  ASSERT_TRUE(window_->waitForOutput("idle", 20s)) << "never ready for input";
+  ASSERT_EQ(probe({"client"}), "466x325");
   ASSERT_EQ(probe({"visible"}), "0") << "not started hidden";
   const auto second = start()->waitFor(20s);
   ASSERT_TRUE(second.has_value());
