@@ -23,7 +23,8 @@
 //   window_probe message    the title of the message box the window shows, or with no
 //                           window the one a failed start shows, then its text
 //   window_probe hidden FILE  runs FILE asked to start hidden, as a program may start
-//                           another, and ends with its exit code
+//                           another; says "idle" once it waits for input, and ends
+//                           with its exit code
 //   window_probe version FILE  the version resource of FILE: the fixed version, then NAME=VALUE
 //                           lines of its Chinese (Simplified) strings
 // Exits 1 when there is no window or no such control.
@@ -163,6 +164,10 @@ int startHidden(wchar_t* file) {
   startup.wShowWindow = SW_HIDE;
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(file, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) return 1;
+  if (WaitForInputIdle(process.hProcess, 20000) == 0) {
+    say("idle");
+    std::fflush(stdout);
+  }
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD code = 1;
   GetExitCodeProcess(process.hProcess, &code);

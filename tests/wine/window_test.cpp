@@ -29,12 +29,14 @@ using quillmar::testing::run;
 
 std::string display;  // set by the environment below
 
-// One Xvfb for the whole run; each test starts from a fresh wine session on it.
+// One Xvfb for the whole run; each test starts from a fresh wine session on
+// it. It keeps its root window's properties when the last client leaves, so
+// a work area a test sets there holds until wine starts and reads it.
 class XDisplay : public ::testing::Environment {
  public:
   void SetUp() override {
-    server_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{QUILLMAR_XVFB, "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    server_ = std::make_unique<ChildProcess>(std::vector<std::string>{
+        QUILLMAR_XVFB, "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
     ASSERT_TRUE(server_->waitForOutput("\n", 10s)) << "Xvfb did not start";
     const std::string& number = server_->output();
     display.assign(":").append(number, 0, number.find('\n'));
@@ -353,7 +355,9 @@ TEST_F(WineSession, SecondStartShowsACopyStartedHidden) {
   window_ = std::make_unique<ChildProcess>(
       std::vector<std::string>{QUILLMAR_WINE, QUILLMAR_WINDOW_PROBE, "hidden", windowsPath(QUILLMAR_EXE)},
       wineEnvironment());
-  ASSERT_TRUE(waitUntil([] { return probe({"client"}) == "466x325"; })) << "no window";
+  // Past its start-up, so the window has had its show command.
+  ASSERT_TRUE(window_->waitForOutput("idle", 20s)) << "never ready for input";
+  ASSERT_EQ(probe({"client"}), "466x325");
   ASSERT_EQ(probe({"visible"}), "0") << "not started hidden";
   const auto second = start()->waitFor(20s);
   ASSERT_TRUE(second.has_value());
@@ -496,10 +500,16 @@ class WindowsWindowAtScale : public WineSession {
     wine({"reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d", std::to_string(dpi), "/f"});
     run({QUILLMAR_WINESERVER, "-w"}, wineEnvironment());
   }
+  // The desktop's work area, "X, Y, WIDTH, HEIGHT", as a desktop with a taskbar announces it.
+  static void setWorkArea(const std::string& area) {
+    ASSERT_EQ(run({QUILLMAR_XPROP, "-root", "-format", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA", area},
+                  {"DISPLAY=" + display}).exitCode, 0);
+  }
   // The session ends first: a window still running would hold the registry.
   void TearDown() override {
     window_.reset();
     run({QUILLMAR_WINESERVER, "-k"}, wineEnvironment());
+    run({QUILLMAR_XPROP, "-root", "-remove", "_NET_WORKAREA"}, {"DISPLAY=" + display});
     setDpi(96);
     WineSession::TearDown();
   }
@@ -527,23 +537,44 @@ std::vector<long> numbers(const std::string& line) {
   return read;
 }
 
-// 250 % on a 1024 x 768 screen makes the window larger than the work area:
-// its top left corner, with the caption and the system menu, stays inside.
+struct WorkAreaCase {
+  std::string announced;  // "X, Y, WIDTH, HEIGHT"
+  std::vector<long> edges;  // left, top, right, bottom
+  int dpi;
+  bool fits;
+};
+
+// A small screen at high scales, under a taskbar: a window that fits the work
+// area lies wholly inside it; one larger, as at 250 % on 1024 x 768, keeps its
+// top left corner, with the caption and the system menu, inside it.
 TEST_F(WindowsWindowAtScale, KeepsItsCaptionInsideTheWorkAreaOfASmallScreen) {
-  const int dpi = 240;
-  setDpi(dpi);
-  window_ = start();
-  const std::string client = std::to_string(scaled(466, dpi)) + "x" + std::to_string(scaled(325, dpi));
-  ASSERT_TRUE(waitUntil([&] { return probe({"client"}) == client; })) << "no " << client << " window";
-  const auto frame = numbers(probe({"frame"}));
-  const auto work = numbers(probe({"workarea"}));
-  ASSERT_EQ(frame.size(), 4u);
-  ASSERT_EQ(work.size(), 4u);
-  ASSERT_GT(frame[3] - frame[1], work[3] - work[1]) << "the window fits: this tests nothing";
-  EXPECT_GE(frame[0], work[0]);
-  EXPECT_GE(frame[1], work[1]);
-  EXPECT_LT(frame[0], work[2]);
-  EXPECT_LT(frame[1], work[3]);
+  const std::vector<WorkAreaCase> cases = {
+      {"0, 48, 1024, 720", {0, 48, 1024, 768}, 240, false},
+      {"0, 0, 1024, 700", {0, 0, 1024, 700}, 192, true},
+  };
+  for (const WorkAreaCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "work area " << c.announced << " at " << c.dpi << " DPI");
+    setWorkArea(c.announced);
+    setDpi(c.dpi);
+    window_ = start();
+    const std::string client = std::to_string(scaled(466, c.dpi)) + "x" + std::to_string(scaled(325, c.dpi));
+    ASSERT_TRUE(waitUntil([&] { return probe({"client"}) == client; })) << "no " << client << " window";
+    const auto frame = numbers(probe({"frame"}));
+    ASSERT_EQ(frame.size(), 4u);
+    ASSERT_EQ(numbers(probe({"workarea"})), c.edges) << "wine did not take the desktop's work area";
+    const auto& work = c.edges;
+    ASSERT_EQ(frame[2] - frame[0] <= work[2] - work[0] && frame[3] - frame[1] <= work[3] - work[1], c.fits);
+    EXPECT_GE(frame[0], work[0]);
+    EXPECT_GE(frame[1], work[1]);
+    EXPECT_LT(frame[0], work[2]);
+    EXPECT_LT(frame[1], work[3]);
+    if (c.fits) {
+      EXPECT_LE(frame[2], work[2]);
+      EXPECT_LE(frame[3], work[3]) << "under the taskbar";
+    }
+    window_.reset();
+    run({QUILLMAR_WINESERVER, "-k"}, wineEnvironment());
+  }
 }
 
 // As when the window is dragged to a monitor of another DPI and back.
