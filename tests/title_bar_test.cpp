@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -20,6 +21,12 @@
 // the client: its own title bar, offering minimise and close only. Its message
 // boxes are judged on whatever platform the tests run; where the windows draw
 // their own title bars (Wayland), Qt must draw nothing around them either.
+namespace {
+
+bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+}  // namespace
+
 class TitleBarTest : public QObject {
   Q_OBJECT
 
@@ -48,9 +55,11 @@ class TitleBarTest : public QObject {
     QCOMPARE(child<QLabel>("TitleText")->text(), QStringLiteral("Quillmar"));
     QVERIFY(!form_->isWindow());
     QVERIFY(form_->isVisible());
+    // Inside a border of one pixel.
     const int bar = child<QWidget>("TitleBar")->height();
-    QCOMPARE(form_->geometry(), QRect(0, bar, 466, 325));
-    QCOMPARE(frame_->size(), QSize(466, bar + 325));
+    QCOMPARE(child<QWidget>("TitleBar")->geometry(), QRect(1, 1, 466, bar));
+    QCOMPARE(form_->geometry(), QRect(1, 1 + bar, 466, 325));
+    QCOMPARE(frame_->size(), QSize(468, bar + 327));
     QCOMPARE(frame_->minimumSize(), frame_->maximumSize());
     QVERIFY(frame_->windowFlags() & Qt::FramelessWindowHint);
     // Nothing drawn around it by the platform: no second title bar, no maximise.
@@ -69,6 +78,24 @@ class TitleBarTest : public QObject {
   void minimiseMinimises() {
     QTest::mouseClick(child<QAbstractButton>("MinimiseButton"), Qt::LeftButton);
     QVERIFY(frame_->windowState() & Qt::WindowMinimized);
+  }
+
+  // Off Wayland, where no compositor can be asked for its window menu (the
+  // Wayland session's test has a real right click ask it).
+  void rightClickOpensTheStandInMenu() {
+    if (onWayland()) QSKIP("the compositor's menu");
+    QStringList standIn;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      for (const QAction* action : menu->actions()) standIn << action->text();
+      menu->close();
+    });
+    poll.start(50);
+    auto* bar = child<QWidget>("TitleBar");
+    QTest::mouseClick(frame_->windowHandle(), Qt::RightButton, {}, bar->mapTo(frame_.get(), QPoint(20, 5)));
+    QCOMPARE(standIn, QStringList({QStringLiteral("最小化"), QStringLiteral("关闭")}));
   }
 
   void closeAndExitCloseTheWindow_data() {
@@ -98,7 +125,8 @@ class TitleBarTest : public QObject {
       QVERIFY(window->findChild<QAbstractButton*>(QStringLiteral("MinimiseButton")) == nullptr);
     }
     QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(window->size(), QSize(box->width(), box->mapTo(window, QPoint()).y() + box->height()));
+    const int border = quillmar::needsOwnTitleBar() ? 1 : 0;
+    QCOMPARE(window->size(), QSize(box->width() + 2 * border, box->mapTo(window, QPoint()).y() + box->height() + border));
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     QTRY_VERIFY(window.isNull());  // the box's window, whatever it is, is gone
   }
