@@ -8,19 +8,9 @@
 set -euo pipefail
 quillmar=$1
 title_bar_tests=$2
-export XDG_RUNTIME_DIR
-XDG_RUNTIME_DIR=$(mktemp -d)
-chmod 700 "$XDG_RUNTIME_DIR"
-log=$XDG_RUNTIME_DIR/protocol.log
-pids=()
-trap 'kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$XDG_RUNTIME_DIR"' EXIT
-fail() { echo "wayland_test: $*" >&2; exit 1; }
-
-weston --backend=headless-backend.so --socket=quillmar-test --idle-time=0 >"$XDG_RUNTIME_DIR/weston.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/quillmar-test" ] && break; sleep 0.1; done
-[ -S "$XDG_RUNTIME_DIR/quillmar-test" ] || fail "weston did not start: $(cat "$XDG_RUNTIME_DIR/weston.log")"
-session=(env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=quillmar-test XDG_SESSION_TYPE=wayland)
+test=wayland_test
+. "$(dirname "$0")/support/weston_session.sh"
+start_weston quillmar-test --backend=headless-backend.so
 
 # The client's side of the protocol tells what it asked the compositor for.
 "${session[@]}" WAYLAND_DEBUG=client "$quillmar" 2>"$log" &

@@ -1,28 +1,19 @@
 #!/usr/bin/env bash
 # A right click on the Linux window's own title bar asks the compositor for its
-# window menu. Weston runs on the X display given
-# (its X11 output has a seat, where the headless one has none), its kiosk shell
-# centring the window, and xdotool clicks into its output.
+# window menu. Weston runs on the X display given (its X11 output has a seat,
+# where the headless one has none), its kiosk shell centring the window, and
+# xdotool clicks into its output.
 # Usage: wayland_window_menu_test.sh QUILLMAR   (on an X display of its own)
 set -euo pipefail
 quillmar=$1
-export XDG_RUNTIME_DIR
-XDG_RUNTIME_DIR=$(mktemp -d)
-chmod 700 "$XDG_RUNTIME_DIR"
-log=$XDG_RUNTIME_DIR/protocol.log
-pids=()
-trap 'kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$XDG_RUNTIME_DIR"' EXIT
-fail() { echo "wayland_window_menu_test: $*" >&2; exit 1; }
+test=wayland_window_menu_test
+. "$(dirname "$0")/support/weston_session.sh"
 within() { for _ in $(seq 100); do grep -Eq "$1" "$log" && return 0; sleep 0.1; done; return 1; }
 
 output=(800 600)
-weston --backend=x11-backend.so --use-pixman --shell=kiosk-shell.so --socket=quillmar-menu --idle-time=0 \
-  --width="${output[0]}" --height="${output[1]}" >"$XDG_RUNTIME_DIR/weston.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/quillmar-menu" ] && break; sleep 0.1; done
-[ -S "$XDG_RUNTIME_DIR/quillmar-menu" ] || fail "weston did not start: $(cat "$XDG_RUNTIME_DIR/weston.log")"
-env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=quillmar-menu XDG_SESSION_TYPE=wayland WAYLAND_DEBUG=client \
-  "$quillmar" 2>"$log" &
+start_weston quillmar-menu --backend=x11-backend.so --use-pixman --shell=kiosk-shell.so \
+  --width="${output[0]}" --height="${output[1]}"
+"${session[@]}" WAYLAND_DEBUG=client "$quillmar" 2>"$log" &
 pids+=($!)
 within 'wl_surface@[0-9]*\.attach\(wl_buffer@' || fail "no window was mapped"
 read -r width height < <(grep -o 'set_min_size([0-9]*, [0-9]*)' "$log" | head -n 1 | tr -c '0-9\n' ' ')
