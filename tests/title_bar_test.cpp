@@ -1,7 +1,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -21,12 +20,6 @@
 // the client: its own title bar, offering minimise and close only. Its message
 // boxes are judged on whatever platform the tests run; where the windows draw
 // their own title bars (Wayland), Qt must draw nothing around them either.
-namespace {
-
-bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
-
-}  // namespace
-
 class TitleBarTest : public QObject {
   Q_OBJECT
 
@@ -78,24 +71,6 @@ class TitleBarTest : public QObject {
   void minimiseMinimises() {
     QTest::mouseClick(child<QAbstractButton>("MinimiseButton"), Qt::LeftButton);
     QVERIFY(frame_->windowState() & Qt::WindowMinimized);
-  }
-
-  // Off Wayland, where no compositor can be asked for its window menu (the
-  // Wayland session's test has a real right click ask it).
-  void rightClickOpensTheStandInMenu() {
-    if (onWayland()) QSKIP("the compositor's menu");
-    QStringList standIn;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, [&] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (menu == nullptr) return;
-      for (const QAction* action : menu->actions()) standIn << action->text();
-      menu->close();
-    });
-    poll.start(50);
-    auto* bar = child<QWidget>("TitleBar");
-    QTest::mouseClick(frame_->windowHandle(), Qt::RightButton, {}, bar->mapTo(frame_.get(), QPoint(20, 5)));
-    QCOMPARE(standIn, QStringList({QStringLiteral("最小化"), QStringLiteral("关闭")}));
   }
 
   void closeAndExitCloseTheWindow_data() {

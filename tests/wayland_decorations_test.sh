@@ -6,7 +6,7 @@
 set -euo pipefail
 quillmar=$1
 compositor=$2
-test=wayland_decorations_test
+test_name=wayland_decorations_test
 . "$(dirname "$0")/support/weston_session.sh"
 
 QT_QPA_PLATFORM=offscreen "$compositor" quillmar-decorated >"$XDG_RUNTIME_DIR/compositor.log" 2>&1 &

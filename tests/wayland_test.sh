@@ -8,7 +8,7 @@
 set -euo pipefail
 quillmar=$1
 title_bar_tests=$2
-test=wayland_test
+test_name=wayland_test
 . "$(dirname "$0")/support/weston_session.sh"
 start_weston quillmar-test --backend=headless-backend.so
 

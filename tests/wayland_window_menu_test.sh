@@ -6,7 +6,7 @@
 # Usage: wayland_window_menu_test.sh QUILLMAR   (on an X display of its own)
 set -euo pipefail
 quillmar=$1
-test=wayland_window_menu_test
+test_name=wayland_window_menu_test
 . "$(dirname "$0")/support/weston_session.sh"
 within() { for _ in $(seq 100); do grep -Eq "$1" "$log" && return 0; sleep 0.1; done; return 1; }
 

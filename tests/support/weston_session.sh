@@ -1,13 +1,13 @@
 # Sourced by the Wayland tests: a runtime directory of their own, removed at
 # the end with every process they started (pids), and a Weston on it.
-# Before sourcing, set test (the name failures are told under).
+# Before sourcing, set test_name (the name failures are told under).
 export XDG_RUNTIME_DIR
 XDG_RUNTIME_DIR=$(mktemp -d)
 chmod 700 "$XDG_RUNTIME_DIR"
 log=$XDG_RUNTIME_DIR/protocol.log
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$XDG_RUNTIME_DIR"' EXIT
-fail() { echo "$test: $*" >&2; exit 1; }
+fail() { echo "$test_name: $*" >&2; exit 1; }
 
 # start_weston SOCKET ARG...: Weston on that socket, once it takes clients.
 # Programs then run in the session of the array session.
