@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A right click on the Linux window's own title bar asks the compositor for its
-# window menu. Weston runs on the X display given (its X11 output has a seat,
-# where the headless one has none), its kiosk shell centring the window, and
-# xdotool clicks into its output.
+# window menu, with the serial of the press. Weston runs on the X display given
+# (its X11 output has a seat, where the headless one has none), its kiosk shell
+# centring the window, and xdotool clicks into its output.
 # Usage: wayland_window_menu_test.sh QUILLMAR   (on an X display of its own)
 set -euo pipefail
 quillmar=$1
@@ -23,10 +23,9 @@ xdotool mousemove "$x" "$y"
 within 'wl_pointer@[0-9]*\.enter\(' || fail "the pointer never entered the window"
 xdotool click 3
 within 'show_window_menu\(' || fail "a right click on the title bar did not ask for the compositor's window menu"
-# At the point clicked, with Qt's serial of its latest input event, which
-# is the press or one after it.
+# At the point clicked, with the serial of the press, which the compositor
+# checks the request against.
 press=$(grep -o 'wl_pointer@[0-9]*\.button([0-9]*, [0-9]*, 273, 1)' "$log" | tail -n 1 | sed 's/.*button(\([0-9]*\),.*/\1/')
-asked=$(grep -o 'xdg_toplevel@[0-9]*\.show_window_menu(wl_seat@[0-9]*, [0-9]*, 20, 10)' "$log" | tail -n 1 | sed 's/.*, \([0-9]*\), 20, 10)/\1/')
-[ -n "$press" ] && [ -n "$asked" ] && [ "$asked" -ge "$press" ] ||
-  fail "the window menu was asked for as $(grep -o 'show_window_menu(.*)' "$log"), not at 20, 10 on the press (serial ${press:-none}) or later"
+grep -q "xdg_toplevel@[0-9]*\.show_window_menu(wl_seat@[0-9]*, $press, 20, 10)" "$log" ||
+  fail "the window menu was asked for as $(grep -o 'show_window_menu(.*)' "$log"), not at 20, 10 with the press's serial $press"
 echo "a right click on the title bar asked for the compositor's window menu"
