@@ -56,7 +56,9 @@ class Compositor {
     wl_registry_add_listener(registry, &kGlobals, this);
     wl_display_roundtrip_queue(display_, queue_);  // the globals, and the seat bound
     wl_display_roundtrip_queue(display_, queue_);  // the seat's capabilities
-    if (seat_ != nullptr && (capabilities_ & WL_SEAT_CAPABILITY_POINTER) != 0) {
+    // Only a title bar of the program's own has the window menu to ask for.
+    const bool ownTitleBars = !offers("zxdg_decoration_manager_v1");
+    if (ownTitleBars && seat_ != nullptr && (capabilities_ & WL_SEAT_CAPABILITY_POINTER) != 0) {
       pointer_ = wl_seat_get_pointer(seat_);
       wl_pointer_add_listener(pointer_, &kPointer, this);
       // Pointer events wait on the queue until it is dispatched.
