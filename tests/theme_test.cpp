@@ -131,6 +131,28 @@ class ThemeTest : public QObject {
     QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("contrast %1 : 1").arg(ratio, 0, 'f', 2)));
   }
 
+  // The own frame's outermost pixels, over a white page behind the window:
+  // the window's own white banner and pale blue title bar are inside them.
+  void ownFrameStandsOutFromAWhitePage() {
+    quillmar::TitleBarFrame frame;
+    quillmar::TForm1 form(&frame);
+    frame.hold(form).show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    const QImage picture = frame.grab().toImage();
+    const QRect all = picture.rect();
+    double worst = 21;
+    for (int x = 0; x < all.width(); ++x) {
+      worst = std::min({worst, contrast(picture.pixel(x, 0), qRgb(255, 255, 255)),
+                        contrast(picture.pixel(x, all.bottom()), qRgb(255, 255, 255))});
+    }
+    for (int y = 0; y < all.height(); ++y) {
+      worst = std::min({worst, contrast(picture.pixel(0, y), qRgb(255, 255, 255)),
+                        contrast(picture.pixel(all.right(), y), qRgb(255, 255, 255))});
+    }
+    // What a control's edge needs to be seen.
+    QVERIFY2(worst >= 3, qPrintable(QStringLiteral("edge contrast %1 : 1").arg(worst, 0, 'f', 2)));
+  }
+
   // The own title bar's text and the menu its right click opens, whose entries
   // stand in for the system menu, under a dark palette.
   void titleBarAndItsMenuAreReadable() {

@@ -48,9 +48,11 @@ class TitleBarTest : public QObject {
     QCOMPARE(child<QLabel>("TitleText")->text(), QStringLiteral("Quillmar"));
     QVERIFY(!form_->isWindow());
     QVERIFY(form_->isVisible());
+    // Inside a border of one pixel.
     const int bar = child<QWidget>("TitleBar")->height();
-    QCOMPARE(form_->geometry(), QRect(0, bar, 466, 325));
-    QCOMPARE(frame_->size(), QSize(466, bar + 325));
+    QCOMPARE(child<QWidget>("TitleBar")->geometry(), QRect(1, 1, 466, bar));
+    QCOMPARE(form_->geometry(), QRect(1, 1 + bar, 466, 325));
+    QCOMPARE(frame_->size(), QSize(468, bar + 327));
     QCOMPARE(frame_->minimumSize(), frame_->maximumSize());
     QVERIFY(frame_->windowFlags() & Qt::FramelessWindowHint);
     // Nothing drawn around it by the platform: no second title bar, no maximise.
@@ -98,7 +100,8 @@ class TitleBarTest : public QObject {
       QVERIFY(window->findChild<QAbstractButton*>(QStringLiteral("MinimiseButton")) == nullptr);
     }
     QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(window->size(), QSize(box->width(), box->mapTo(window, QPoint()).y() + box->height()));
+    const int border = quillmar::needsOwnTitleBar() ? 1 : 0;
+    QCOMPARE(window->size(), QSize(box->width() + 2 * border, box->mapTo(window, QPoint()).y() + box->height() + border));
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     QTRY_VERIFY(window.isNull());  // the box's window, whatever it is, is gone
   }

@@ -1,26 +1,16 @@
 #!/usr/bin/env bash
 # The Linux window on a Wayland-only session: a headless Weston, no X display,
 # no platform named. The window maps with its title and a fixed size, in its
-# own title bar with no decoration of Qt's around it (Qt's offers maximise); a
-# second start ends at once with exit code 0, and the guard is free again once
-# the first copy is gone. The title bar's own tests then run there too.
+# own title bar and border with no decoration of Qt's around it (Qt's offers
+# maximise); a second start ends at once with exit code 0, and the guard is
+# free again once the first copy is gone. The title bar's own tests then run there too.
 # Usage: wayland_test.sh QUILLMAR TITLE_BAR_TESTS
 set -euo pipefail
 quillmar=$1
 title_bar_tests=$2
-export XDG_RUNTIME_DIR
-XDG_RUNTIME_DIR=$(mktemp -d)
-chmod 700 "$XDG_RUNTIME_DIR"
-log=$XDG_RUNTIME_DIR/protocol.log
-pids=()
-trap 'kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$XDG_RUNTIME_DIR"' EXIT
-fail() { echo "wayland_test: $*" >&2; exit 1; }
-
-weston --backend=headless-backend.so --socket=quillmar-test --idle-time=0 >"$XDG_RUNTIME_DIR/weston.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/quillmar-test" ] && break; sleep 0.1; done
-[ -S "$XDG_RUNTIME_DIR/quillmar-test" ] || fail "weston did not start: $(cat "$XDG_RUNTIME_DIR/weston.log")"
-session=(env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=quillmar-test XDG_SESSION_TYPE=wayland)
+test_name=wayland_test
+. "$(dirname "$0")/support/weston_session.sh"
+start_weston quillmar-test --backend=headless-backend.so
 
 # The client's side of the protocol tells what it asked the compositor for.
 "${session[@]}" WAYLAND_DEBUG=client "$quillmar" 2>"$log" &
@@ -29,11 +19,12 @@ pids+=("$first")
 mapped() { grep -q 'set_title("Quillmar")' "$log" && grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$log"; }
 for _ in $(seq 100); do mapped && break; sleep 0.1; done
 mapped || fail "no window was mapped"
-# 466 x 325 under a 24-pixel title bar, and buffers of just that size.
-grep -q 'xdg_toplevel@[0-9]*\.set_min_size(466, 349)' "$log" && grep -q 'xdg_toplevel@[0-9]*\.set_max_size(466, 349)' "$log" ||
-  fail "the window's size is not fixed at 466 x 349: $(grep -o 'set_m.._size([0-9, ]*)' "$log" | tr '\n' ' ')"
+# 466 x 325 under a 24-pixel title bar, in a border of one pixel, and buffers
+# of just that size.
+grep -q 'xdg_toplevel@[0-9]*\.set_min_size(468, 351)' "$log" && grep -q 'xdg_toplevel@[0-9]*\.set_max_size(468, 351)' "$log" ||
+  fail "the window's size is not fixed at 468 x 351: $(grep -o 'set_m.._size([0-9, ]*)' "$log" | tr '\n' ' ')"
 buffers=$(grep -o 'create_buffer(new id wl_buffer@[0-9]*, [0-9]*, [0-9]*, [0-9]*' "$log" | sed 's/.*, \([0-9]*\), \([0-9]*\)$/\1x\2/' | sort -u)
-[ "$buffers" = 466x349 ] || fail "the window was drawn in buffers of $(echo $buffers), not 466x349 alone"
+[ "$buffers" = 468x351 ] || fail "the window was drawn in buffers of $(echo $buffers), not 468x351 alone"
 
 second=$(timeout 10 "${session[@]}" "$quillmar" 2>&1) || fail "a second start ended with $?"
 [ -z "$second" ] || fail "a second start said: $second"

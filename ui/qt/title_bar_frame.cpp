@@ -1,43 +1,63 @@
 #include "title_bar_frame.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QToolButton>
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
+#include "compositor.h"
 #include "skin_data.h"
 
 namespace quillmar {
 namespace {
 
 constexpr int kLeastBarHeight = 24;
+// A window's edge, so that it stands out from a white page behind it.
+constexpr int kBorder = 1;
 
-// Dragging it moves the window, as the compositor's own title bars do.
+// Dragging it moves the window, and a right click on it opens the
+// compositor's window menu, as on the compositor's own title bars.
 class TitleBar : public QWidget {
  public:
   explicit TitleBar(QWidget* frame) : QWidget(frame) {
     setObjectName(QStringLiteral("TitleBar"));
     setAttribute(Qt::WA_StyledBackground);
-    setContextMenuPolicy(Qt::ActionsContextMenu);
   }
 
  protected:
+  // Asked on the press itself, whose serial the compositor checks.
   void mousePressEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && window()->windowHandle() != nullptr) {
-      window()->windowHandle()->startSystemMove();
+    QWindow* handle = window()->windowHandle();
+    if (handle == nullptr) return;
+    if (event->button() == Qt::LeftButton) handle->startSystemMove();
+    if (event->button() == Qt::RightButton) {
+      compositorAsked_ = showCompositorWindowMenu(*handle, mapTo(window(), event->position().toPoint()));
     }
   }
+
+  // Where the compositor cannot be asked, a menu of the bar's buttons stands
+  // in for its own.
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    if (event->reason() == QContextMenuEvent::Mouse && std::exchange(compositorAsked_, false)) return;
+    QMenu::exec(actions(), event->globalPos(), nullptr, this);
+  }
+
+ private:
+  bool compositorAsked_ = false;
 };
 
-// A button of the bar, and the same entry in the menu its right click opens,
-// which stands in for the system menu.
+// A button of the bar, and the same entry in the menu that stands in for the
+// compositor's.
 template <class Act>
 void addTitleButton(QWidget* bar, const char* name, QStyle::StandardPixmap glyph, const QString& label, Act act) {
   auto* action = new QAction(bar->style()->standardIcon(glyph), label, bar);
@@ -55,15 +75,24 @@ void addTitleButton(QWidget* bar, const char* name, QStyle::StandardPixmap glyph
 
 }  // namespace
 
-bool needsOwnTitleBar() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+bool needsOwnTitleBar() {
+  static const bool needed =
+      QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && !compositorDrawsTitleBars();
+  return needed;
+}
 
-TitleBarFrame::TitleBarFrame(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWindowHint) {}
+TitleBarFrame::TitleBarFrame(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWindowHint) {
+  setObjectName(QStringLiteral("TitleBarFrame"));
+  // Its ground is the border's colour, the ring of it that the bar and the
+  // content leave around them.
+  setAttribute(Qt::WA_StyledBackground);
+}
 
 QWidget& TitleBarFrame::hold(QWidget& content) {
+  const SkinData skin(this);
   auto* bar = new TitleBar(this);
   bar_ = bar;
   content_ = &content;
-  const SkinData barSkin(bar);
   auto* title = new QLabel(content.windowTitle(), bar);
   title->setObjectName(QStringLiteral("TitleText"));
   QFont titleFont = title->font();  // the desktop's, as its own title bars use
@@ -95,9 +124,9 @@ bool TitleBarFrame::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TitleBarFrame::fit() {
-  bar_->setGeometry(0, 0, content_->width(), bar_->height());
-  content_->move(0, bar_->height());
-  setFixedSize(content_->width(), bar_->height() + content_->height());
+  bar_->setGeometry(kBorder, kBorder, content_->width(), bar_->height());
+  content_->move(kBorder, kBorder + bar_->height());
+  setFixedSize(content_->width() + 2 * kBorder, bar_->height() + content_->height() + 2 * kBorder);
 }
 
 }  // namespace quillmar

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The Linux window under a Wayland compositor that draws title bars itself
+# (xdg-decoration, as KWin offers): the window draws none of its own and is
+# in the compositor's, at its own 466 x 325.
+# Usage: wayland_decorations_test.sh QUILLMAR DECORATING_COMPOSITOR
+set -euo pipefail
+quillmar=$1
+compositor=$2
+test_name=wayland_decorations_test
+. "$(dirname "$0")/support/weston_session.sh"
+
+QT_QPA_PLATFORM=offscreen "$compositor" quillmar-decorated >"$XDG_RUNTIME_DIR/compositor.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/quillmar-decorated" ] && break; sleep 0.1; done
+[ -S "$XDG_RUNTIME_DIR/quillmar-decorated" ] || fail "the compositor did not start: $(cat "$XDG_RUNTIME_DIR/compositor.log")"
+env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=quillmar-decorated XDG_SESSION_TYPE=wayland WAYLAND_DEBUG=client \
+  "$quillmar" 2>"$log" &
+pids+=($!)
+for _ in $(seq 100); do grep -q 'xdg_toplevel@[0-9]*\.set_min_size(' "$log" && break; sleep 0.1; done
+grep -q 'xdg_toplevel@[0-9]*\.set_min_size(466, 325)' "$log" && grep -q 'xdg_toplevel@[0-9]*\.set_max_size(466, 325)' "$log" ||
+  fail "the window is not its own 466 x 325: $(grep -o 'set_m.._size([0-9, ]*)' "$log" | tr '\n' ' ')"
+for _ in $(seq 100); do grep -q 'zxdg_toplevel_decoration_v1@[0-9]*\.configure(' "$log" && break; sleep 0.1; done
+grep -q 'get_toplevel_decoration(new id zxdg_toplevel_decoration_v1@' "$log" &&
+  grep -q 'zxdg_toplevel_decoration_v1@[0-9]*\.configure(2)' "$log" ||
+  fail "the window is not in the compositor's title bar: $(grep -o 'zxdg_toplevel_decoration_v1@[0-9]*\.[a-z_]*([0-9]*)' "$log" | tr '\n' ' ')"
+echo "the compositor's title bar, and none of the window's own"

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QPoint>
+
+class QWindow;
+
+namespace quillmar {
+
+// What the Wayland compositor that the program runs on offers; off Wayland,
+// nothing.
+
+// Whether it draws windows' title bars itself (the xdg-decoration protocol),
+// as KWin does and Weston does not.
+bool compositorDrawsTitleBars();
+
+// Asks it for its own window menu at a point of the window, for the pointer
+// press just had; false where it cannot be asked.
+bool showCompositorWindowMenu(QWindow& window, QPoint at);
+
+}  // namespace quillmar
