@@ -75,8 +75,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Every caption is Chinese: without a Chinese font the window shows boxes.
-# and a Wayland-only session needs Qt's Wayland platform.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-arphic-uming | fonts-noto-cjk, qt6-wayland")
+# and a Wayland-only session needs Qt's Wayland platform; Qt's own texts
+# (context menus, message-box buttons) come from its translations.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-arphic-uming | fonts-noto-cjk, qt6-wayland, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://${QUILLMAR_HOST}/")
 set(CPACK_STRIP_FILES ON)

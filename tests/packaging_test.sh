@@ -40,7 +40,8 @@ zcat "$scratch/tree/usr/share/man/man1/quillmar.1.gz" | grep -q "^\.TH .*\"$chan
   { echo "the man page is not dated $changelog_date" >&2; exit 1; }
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ "$depends" == *libqt6widgets6* && "$depends" == *"fonts-wqy-microhei | fonts-arphic-uming | fonts-noto-cjk"* &&
-  "$depends" == *qt6-wayland* ]] || { echo "Depends lacks Qt, its Wayland platform or a Chinese font: $depends" >&2; exit 1; }
+  "$depends" == *qt6-wayland* && "$depends" == *qt6-translations-l10n* ]] ||
+  { echo "Depends lacks Qt, its Wayland platform, its translations or a Chinese font: $depends" >&2; exit 1; }
 # Every line of the long description is indented by exactly one space.
 if dpkg-deb -f "$deb" Description | tail -n +2 | grep -q '^  '; then
   echo "the package description is misindented" >&2; exit 1
