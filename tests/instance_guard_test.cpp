@@ -30,11 +30,12 @@ class InstanceGuard : public ::testing::Test {
   fs::path runtime() const { return root_ / "runtime"; }
   fs::path lockFile() const { return runtime() / "com.karvost.quillmar.lock"; }
 
-  // On the offscreen platform, or with no display at all.
+  // On the offscreen platform, or with no display at all, in no named session;
+  // what env names comes first and wins.
   std::unique_ptr<ChildProcess> start(std::vector<std::string> env = {}, std::vector<std::string> args = {},
                                       bool display = true) {
     if (env.empty()) env.push_back("XDG_RUNTIME_DIR=" + runtime().string());
-    const std::vector<std::string> platform = {display ? "QT_QPA_PLATFORM=offscreen" : "QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY="};
+    const std::vector<std::string> platform = {display ? "QT_QPA_PLATFORM=offscreen" : "QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY=", "XDG_SESSION_ID="};
     env.insert(env.end(), platform.begin(), platform.end());
     std::vector<std::string> argv = {QUILLMAR_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -42,8 +43,10 @@ class InstanceGuard : public ::testing::Test {
   }
 
   // True while some process holds the lock.
-  bool lockHeld() const {
-    const int fd = open(lockFile().c_str(), O_RDONLY | O_CLOEXEC);
+  bool lockHeld() const { return held(lockFile()); }
+
+  static bool held(const fs::path& lock) {
+    const int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
     close(fd);
@@ -98,6 +101,38 @@ TEST_F(InstanceGuard, ALaterStartRunsOnceTheHolderIsKilled) {
   auto third = start({}, {"--unknown", "691", "-x", "-platform", "nonexistent", "-reverse"});
   EXPECT_FALSE(third->waitFor(1500ms).has_value()) << "arguments are ignored and the new copy runs";
   EXPECT_TRUE(lockHeld());
+}
+
+// One runtime directory serves all of a user's sessions; each session, named
+// by its login session or else by its display, gets a copy of its own.
+TEST_F(InstanceGuard, EachSessionOfTheUserRunsItsOwnCopy) {
+  const std::vector<std::pair<std::string, std::string>> sessions = {
+      {"XDG_SESSION_ID=1", "XDG_SESSION_ID=2"},
+      {"DISPLAY=:1", "DISPLAY=:2"},
+      {"WAYLAND_DISPLAY=wayland-1", "WAYLAND_DISPLAY=wayland-2"},
+      {"XDG_SESSION_ID=../1", "XDG_SESSION_ID=../2"},
+  };
+  fs::create_directory(root_ / "1");
+  fs::create_directory(root_ / "2");
+  for (const auto& [one, other] : sessions) {
+    const std::string runtimeDir = "XDG_RUNTIME_DIR=" + runtime().string();
+    auto first = start({runtimeDir, one});
+    auto second = start({runtimeDir, other});
+    const auto bothHeld = [&] {
+      int locks = 0;
+      for (const auto& e : fs::directory_iterator(runtime())) locks += held(e.path()) ? 1 : 0;
+      return locks == 2;
+    };
+    for (int i = 0; i < 200 && !bothHeld(); ++i) usleep(25'000);
+    ASSERT_TRUE(bothHeld()) << one << " and " << other << " do not run side by side";
+    auto again = start({runtimeDir, one});
+    expectSilentExit(*again, 0);
+    EXPECT_FALSE(first->waitFor(0ms).has_value()) << one;
+    EXPECT_FALSE(second->waitFor(0ms).has_value()) << other << " ended beside " << one;
+    EXPECT_TRUE(fs::is_empty(root_ / "1") && fs::is_empty(root_ / "2")) << "a session's lock left its directory";
+    first.reset();
+    second.reset();
+  }
 }
 
 TEST_F(InstanceGuard, LockIsNotInheritedByChildren) {
