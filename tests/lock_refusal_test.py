@@ -13,13 +13,9 @@ import sys
 import tempfile
 import time
 
-SKIP = 77
-
-try:
-    import pyatspi
-except ImportError as e:
-    print(f"skipped: the accessibility bus cannot be reached from Python ({e})")
-    sys.exit(SKIP)
+# Its bus and its walk over the accessible tree; it ends with the skip code
+# where the bus cannot be reached.
+from screen_reader_test import pyatspi, walk
 
 
 def find_shown(name, roles, deadline):
@@ -35,14 +31,6 @@ def find_shown(name, roles, deadline):
                 return [(n.getRoleName(), n.name) for n in found]
         time.sleep(0.2)
     return None
-
-
-def walk(node):
-    yield node
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
 
 
 def check(program, locale):
