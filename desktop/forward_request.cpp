@@ -54,6 +54,10 @@ bool sendLine(int fd, const std::string& text) {
 
 }  // namespace
 
+std::string meetingPlaceOf(unsigned long long device, unsigned long long inode) {
+  return "com.karvost.quillmar." + std::to_string(device) + "." + std::to_string(inode);
+}
+
 bool askRunningCopyForward(const std::string& place, const std::string& token) {
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;

@@ -9,6 +9,10 @@ namespace quillmar {
 // forward, handing over the activation token its launcher gave it (empty when
 // it has none). Both ends talk only to processes of this user.
 
+// The meeting place of the copies that share the lock file with this device
+// and inode number: only they can meet there.
+std::string meetingPlaceOf(unsigned long long device, unsigned long long inode);
+
 // Sends the request to the copy listening at the meeting place and waits for
 // its answer; false when no copy answered.
 bool askRunningCopyForward(const std::string& place, const std::string& token);

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "forward_request.h"
+
 namespace quillmar {
 namespace {
 
@@ -86,11 +88,6 @@ int lockDirectory(std::string& dir, std::string& error, std::string& message) {
   return fd;
 }
 
-// Named after the lock file itself, so that only copies sharing the lock meet.
-std::string meetingPlaceOf(const struct stat& lock) {
-  return "com.karvost.quillmar." + std::to_string(lock.st_dev) + "." + std::to_string(lock.st_ino);
-}
-
 // A lock file someone else left in this user's own directory (a run as root,
 // say) is removed rather than locking this user out for good.
 void removeForeignLock(int dir, const std::string& name) {
@@ -134,7 +131,7 @@ InstanceGuard::InstanceGuard() {
   if (state_ == State::Failed) {
     message_ = "无法使用锁文件 " + path + "，因此无法确认 Quillmar 是否已在运行。\n\n请删除这个文件，" + kRetry;
   } else {
-    meetingPlace_ = meetingPlaceOf(st);
+    meetingPlace_ = meetingPlaceOf(st.st_dev, st.st_ino);
   }
 }
 

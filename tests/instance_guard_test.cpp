@@ -6,10 +6,16 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "child_process.h"
+#include "forward_request.h"
 
 namespace {
 
@@ -297,6 +303,49 @@ TEST_P(UnsafeRuntimeDirectory, IsPassedOverForThePrivateFallback) {
 INSTANTIATE_TEST_SUITE_P(Places, UnsafeRuntimeDirectory,
                          ::testing::Values(UnsafeRuntime::WorldWritable, UnsafeRuntime::Sticky,
                                            UnsafeRuntime::ForeignOwner, UnsafeRuntime::NotADirectory));
+
+// Where the copy holding the lock listens for later starts.
+std::string meetingPlace(const fs::path& lock) {
+  struct stat st {};
+  if (stat(lock.c_str(), &st) != 0) return "";
+  return quillmar::meetingPlaceOf(st.st_dev, st.st_ino);
+}
+
+// Asks the copy listening there to come forward, as a second start does: true
+// when it answers.
+bool askedForward(const std::string& place) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  place.copy(address.sun_path + 1, sizeof address.sun_path - 2);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  char answer = 0;
+  pollfd waiting{fd, POLLIN, 0};
+  const bool answered = connect(fd, reinterpret_cast<const sockaddr*>(&address),
+                                static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + place.size())) == 0 &&
+                        send(fd, "\n", 1, MSG_NOSIGNAL) == 1 && poll(&waiting, 1, 5000) == 1 &&
+                        read(fd, &answer, 1) == 1 && answer == '\n';
+  close(fd);
+  return answered;
+}
+
+// The running copy answers only its own user: another user's request is not
+// taken, and learns nothing.
+TEST_F(InstanceGuard, OnlyTheUsersOwnStartsAreAnswered) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to ask as another user";
+  auto copy = start();
+  ASSERT_TRUE(waitForLock());
+  const std::string place = meetingPlace(lockFile());
+  bool listening = false;
+  for (int i = 0; i < 200 && !(listening = askedForward(place)); ++i) usleep(25'000);
+  ASSERT_TRUE(listening) << "the running copy does not answer its own user";
+  const pid_t stranger = fork();
+  if (stranger == 0) _exit(setuid(65534) == 0 && !askedForward(place) ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(stranger, &status, 0), stranger);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another user was answered";
+  EXPECT_TRUE(askedForward(place)) << "the running copy stopped answering";
+  EXPECT_FALSE(copy->waitFor(0ms).has_value());
+}
 
 // A lock another user left in this user's own directory (a run as root) does not lock this user out.
 TEST_F(InstanceGuard, ALockLeftByAnotherUserIsReplaced) {
