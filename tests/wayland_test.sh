@@ -47,6 +47,14 @@ if grep -q '"xdg_activation_v1"' "$log"; then
   for _ in $(seq 100); do grep -q "$asked" "$log" && break; sleep 0.1; done
   grep -q "$asked" "$log" || fail "a second start did not have the window activated"
 fi
+# Given no token, a second start asks the compositor for one where it offers
+# xdg-activation; its side of the protocol shows that it looked.
+asking=$XDG_RUNTIME_DIR/second.log
+timeout 10 "${session[@]}" WAYLAND_DEBUG=client "$quillmar" 2>"$asking" || fail "a second start with no token ended with $?"
+grep -q 'wl_display@1\.get_registry(' "$asking" || fail "a second start with no token did not look for xdg-activation"
+! grep -q '"xdg_activation_v1"' "$asking" || grep -q 'xdg_activation_v1@[0-9]*\.get_activation_token(' "$asking" ||
+  fail "a second start with no token did not ask the compositor for one"
+! grep -v '^\[' "$asking" || fail "a second start with no token said more than its protocol"
 
 kill "$first"
 wait "$first" 2>/dev/null || true

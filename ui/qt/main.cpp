@@ -1,8 +1,8 @@
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
 
+#include "activation_token.h"
 #include "bring_forward.h"
 #include "instance_guard.h"
 #include "start_rule.h"
@@ -13,12 +13,11 @@
 
 int main(int, char** argv) {
   // Before anything else: a second copy ends at once, showing nothing, once it
-  // has passed on the activation token its launcher gave it.
+  // has asked the running copy to come forward.
   const quillmar::InstanceGuard guard;
   const auto outcome = quillmar::startOutcome(guard.state());
   if (outcome == quillmar::StartOutcome::LeaveToRunningCopy) {
-    const char* token = std::getenv("XDG_ACTIVATION_TOKEN");
-    quillmar::askRunningCopyForward(guard.meetingPlace(), token != nullptr ? token : "");
+    quillmar::askRunningCopyForward(guard.meetingPlace(), quillmar::activationTokenToHandOver());
     return quillmar::kExitAfterRunningCopy;
   }
   const bool locked = outcome == quillmar::StartOutcome::ShowWindow;
