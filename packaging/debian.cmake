@@ -1,5 +1,6 @@
 # Installation, desktop integration and the Debian package.
 find_program(SCDOC scdoc REQUIRED)
+find_program(AWK awk REQUIRED)
 
 # Built as Debian builds: every date in the package, the man pages' and the
 # files' times, is the changelog's (or SOURCE_DATE_EPOCH's, where it is set),
@@ -20,6 +21,7 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack_project.cmake)
 # The pages in English, in plain ASCII so that they render in any locale, and
 # in Simplified Chinese with the captions as the window shows them.
 set(man_pages)
+set(join_chinese_lines ${CMAKE_CURRENT_SOURCE_DIR}/man/join_chinese_lines.awk)
 foreach(language en zh_CN)
   set(source ${CMAKE_CURRENT_SOURCE_DIR}/man)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/man)
@@ -34,9 +36,10 @@ foreach(language en zh_CN)
     add_custom_command(
       OUTPUT ${out}/${page}.gz
       COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${QUILLMAR_SOURCE_DATE_EPOCH}
-        ${SCDOC} < ${source}/${page}.scd > ${out}/${page}
+        ${SCDOC} < ${source}/${page}.scd > ${out}/${page}.roff
+      COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${AWK} -f ${join_chinese_lines} ${out}/${page}.roff > ${out}/${page}
       COMMAND gzip -9nf ${out}/${page}
-      DEPENDS ${source}/${page}.scd
+      DEPENDS ${source}/${page}.scd ${join_chinese_lines}
       VERBATIM)
     list(APPEND man_pages ${out}/${page}.gz)
     install(FILES ${out}/${page}.gz DESTINATION ${destination})
@@ -77,8 +80,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Every caption is Chinese: without a Chinese font the window shows boxes.
-# and a Wayland-only session needs Qt's Wayland platform.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-arphic-uming | fonts-noto-cjk, qt6-wayland")
+# and a Wayland-only session needs Qt's Wayland platform; Qt's own texts
+# (context menus, message-box buttons) come from its translations.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-arphic-uming | fonts-noto-cjk, qt6-wayland, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://${QUILLMAR_HOST}/")
 set(CPACK_STRIP_FILES ON)

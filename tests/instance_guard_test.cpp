@@ -6,10 +6,16 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "child_process.h"
+#include "forward_request.h"
 
 namespace {
 
@@ -30,11 +36,12 @@ class InstanceGuard : public ::testing::Test {
   fs::path runtime() const { return root_ / "runtime"; }
   fs::path lockFile() const { return runtime() / "com.karvost.quillmar.lock"; }
 
-  // On the offscreen platform, or with no display at all.
+  // On the offscreen platform, or with no display at all, in no named session;
+  // what env names comes first and wins.
   std::unique_ptr<ChildProcess> start(std::vector<std::string> env = {}, std::vector<std::string> args = {},
                                       bool display = true) {
     if (env.empty()) env.push_back("XDG_RUNTIME_DIR=" + runtime().string());
-    const std::vector<std::string> platform = {display ? "QT_QPA_PLATFORM=offscreen" : "QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY="};
+    const std::vector<std::string> platform = {display ? "QT_QPA_PLATFORM=offscreen" : "QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY=", "XDG_SESSION_ID="};
     env.insert(env.end(), platform.begin(), platform.end());
     std::vector<std::string> argv = {QUILLMAR_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -42,8 +49,10 @@ class InstanceGuard : public ::testing::Test {
   }
 
   // True while some process holds the lock.
-  bool lockHeld() const {
-    const int fd = open(lockFile().c_str(), O_RDONLY | O_CLOEXEC);
+  bool lockHeld() const { return held(lockFile()); }
+
+  static bool held(const fs::path& lock) {
+    const int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
     close(fd);
@@ -98,6 +107,38 @@ TEST_F(InstanceGuard, ALaterStartRunsOnceTheHolderIsKilled) {
   auto third = start({}, {"--unknown", "691", "-x", "-platform", "nonexistent", "-reverse"});
   EXPECT_FALSE(third->waitFor(1500ms).has_value()) << "arguments are ignored and the new copy runs";
   EXPECT_TRUE(lockHeld());
+}
+
+// One runtime directory serves all of a user's sessions; each session, named
+// by its login session or else by its display, gets a copy of its own.
+TEST_F(InstanceGuard, EachSessionOfTheUserRunsItsOwnCopy) {
+  const std::vector<std::pair<std::string, std::string>> sessions = {
+      {"XDG_SESSION_ID=1", "XDG_SESSION_ID=2"},
+      {"DISPLAY=:1", "DISPLAY=:2"},
+      {"WAYLAND_DISPLAY=wayland-1", "WAYLAND_DISPLAY=wayland-2"},
+      {"XDG_SESSION_ID=../1", "XDG_SESSION_ID=../2"},
+  };
+  fs::create_directory(root_ / "1");
+  fs::create_directory(root_ / "2");
+  for (const auto& [one, other] : sessions) {
+    const std::string runtimeDir = "XDG_RUNTIME_DIR=" + runtime().string();
+    auto first = start({runtimeDir, one});
+    auto second = start({runtimeDir, other});
+    const auto bothHeld = [&] {
+      int locks = 0;
+      for (const auto& e : fs::directory_iterator(runtime())) locks += held(e.path()) ? 1 : 0;
+      return locks == 2;
+    };
+    for (int i = 0; i < 200 && !bothHeld(); ++i) usleep(25'000);
+    ASSERT_TRUE(bothHeld()) << one << " and " << other << " do not run side by side";
+    auto again = start({runtimeDir, one});
+    expectSilentExit(*again, 0);
+    EXPECT_FALSE(first->waitFor(0ms).has_value()) << one;
+    EXPECT_FALSE(second->waitFor(0ms).has_value()) << other << " ended beside " << one;
+    EXPECT_TRUE(fs::is_empty(root_ / "1") && fs::is_empty(root_ / "2")) << "a session's lock left its directory";
+    first.reset();
+    second.reset();
+  }
 }
 
 TEST_F(InstanceGuard, LockIsNotInheritedByChildren) {
@@ -262,6 +303,49 @@ TEST_P(UnsafeRuntimeDirectory, IsPassedOverForThePrivateFallback) {
 INSTANTIATE_TEST_SUITE_P(Places, UnsafeRuntimeDirectory,
                          ::testing::Values(UnsafeRuntime::WorldWritable, UnsafeRuntime::Sticky,
                                            UnsafeRuntime::ForeignOwner, UnsafeRuntime::NotADirectory));
+
+// Where the copy holding the lock listens for later starts.
+std::string meetingPlace(const fs::path& lock) {
+  struct stat st {};
+  if (stat(lock.c_str(), &st) != 0) return "";
+  return quillmar::meetingPlaceOf(st.st_dev, st.st_ino);
+}
+
+// Asks the copy listening there to come forward, as a second start does: true
+// when it answers.
+bool askedForward(const std::string& place) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  place.copy(address.sun_path + 1, sizeof address.sun_path - 2);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  char answer = 0;
+  pollfd waiting{fd, POLLIN, 0};
+  const bool answered = connect(fd, reinterpret_cast<const sockaddr*>(&address),
+                                static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + place.size())) == 0 &&
+                        send(fd, "\n", 1, MSG_NOSIGNAL) == 1 && poll(&waiting, 1, 5000) == 1 &&
+                        read(fd, &answer, 1) == 1 && answer == '\n';
+  close(fd);
+  return answered;
+}
+
+// The running copy answers only its own user: another user's request is not
+// taken, and learns nothing.
+TEST_F(InstanceGuard, OnlyTheUsersOwnStartsAreAnswered) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to ask as another user";
+  auto copy = start();
+  ASSERT_TRUE(waitForLock());
+  const std::string place = meetingPlace(lockFile());
+  bool listening = false;
+  for (int i = 0; i < 200 && !(listening = askedForward(place)); ++i) usleep(25'000);
+  ASSERT_TRUE(listening) << "the running copy does not answer its own user";
+  const pid_t stranger = fork();
+  if (stranger == 0) _exit(setuid(65534) == 0 && !askedForward(place) ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(stranger, &status, 0), stranger);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another user was answered";
+  EXPECT_TRUE(askedForward(place)) << "the running copy stopped answering";
+  EXPECT_FALSE(copy->waitFor(0ms).has_value());
+}
 
 // A lock another user left in this user's own directory (a run as root) does not lock this user out.
 TEST_F(InstanceGuard, ALockLeftByAnotherUserIsReplaced) {

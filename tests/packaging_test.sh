@@ -26,6 +26,12 @@ for page in quillmar quillmar-lookup; do
     warnings=$(LC_ALL=$locale MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null)
     [ -z "$warnings" ] || { echo "$file in $locale: $warnings" >&2; exit 1; }
   done
+  # A line break between two Chinese characters in the source is no space on the page.
+  page_text=$(LC_ALL=zh_CN.UTF-8 MANWIDTH=1000 man -l "$scratch/tree/usr/share/man/zh_CN/man1/$page.1.gz" 2>/dev/null)
+  while read -r joined; do
+    [[ "$page_text" == *"$joined"* ]] || { echo "zh_CN $page.1 puts a space inside $joined" >&2; exit 1; }
+  done < <(perl -CSD -0ne 'print "$1$2\n" while /([^\x00-\x7F])\n\t*(?=([^\x00-\x7F]))/g' \
+    "$(dirname "$0")/../packaging/man/zh_CN/$page.1.scd")
 done
 unset LOCPATH
 
@@ -42,7 +48,8 @@ zcat "$scratch/tree/usr/share/man/man1/quillmar.1.gz" | grep -q "^\.TH .*\"$pack
   { echo "the man page is not dated $package_date" >&2; exit 1; }
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ "$depends" == *libqt6widgets6* && "$depends" == *"fonts-wqy-microhei | fonts-arphic-uming | fonts-noto-cjk"* &&
-  "$depends" == *qt6-wayland* ]] || { echo "Depends lacks Qt, its Wayland platform or a Chinese font: $depends" >&2; exit 1; }
+  "$depends" == *qt6-wayland* && "$depends" == *qt6-translations-l10n* ]] ||
+  { echo "Depends lacks Qt, its Wayland platform, its translations or a Chinese font: $depends" >&2; exit 1; }
 # Every line of the long description is indented by exactly one space.
 if dpkg-deb -f "$deb" Description | tail -n +2 | grep -q '^  '; then
   echo "the package description is misindented" >&2; exit 1

@@ -2,8 +2,9 @@
 # The Linux window on a Wayland-only session: a headless Weston, no X display,
 # no platform named. The window maps with its title and a fixed size, in its
 # own title bar and border with no decoration of Qt's around it (Qt's offers
-# maximise); a second start ends at once with exit code 0, and the guard is
-# free again once the first copy is gone. The title bar's own tests then run there too.
+# maximise); a second start has it activated where the compositor allows it
+# and ends at once with exit code 0, and the guard is free again once the
+# first copy is gone. The title bar's own tests then run there too.
 # Usage: wayland_test.sh QUILLMAR TITLE_BAR_TESTS
 set -euo pipefail
 quillmar=$1
@@ -26,9 +27,25 @@ grep -q 'xdg_toplevel@[0-9]*\.set_min_size(468, 351)' "$log" && grep -q 'xdg_top
 buffers=$(grep -o 'create_buffer(new id wl_buffer@[0-9]*, [0-9]*, [0-9]*, [0-9]*' "$log" | sed 's/.*, \([0-9]*\), \([0-9]*\)$/\1x\2/' | sort -u)
 [ "$buffers" = 468x351 ] || fail "the window was drawn in buffers of $(echo $buffers), not 468x351 alone"
 
-second=$(timeout 10 "${session[@]}" "$quillmar" 2>&1) || fail "a second start ended with $?"
+second=$(timeout 10 "${session[@]}" XDG_ACTIVATION_TOKEN=quillmar-test-token "$quillmar" 2>&1) ||
+  fail "a second start ended with $?"
 [ -z "$second" ] || fail "a second start said: $second"
 kill -0 "$first" || fail "the first copy did not keep running"
+# Where the compositor offers xdg-activation (Weston 10 does not),
+# the first copy asks for it with the second start's token.
+if grep -q '"xdg_activation_v1"' "$log"; then
+  asked='xdg_activation_v1@[0-9]*\.activate("quillmar-test-token", wl_surface@'
+  for _ in $(seq 100); do grep -q "$asked" "$log" && break; sleep 0.1; done
+  grep -q "$asked" "$log" || fail "a second start did not have the window activated"
+fi
+# Given no token, a second start asks the compositor for one where it offers
+# xdg-activation; its side of the protocol shows that it looked.
+asking=$XDG_RUNTIME_DIR/second.log
+timeout 10 "${session[@]}" WAYLAND_DEBUG=client "$quillmar" 2>"$asking" || fail "a second start with no token ended with $?"
+grep -q 'wl_display@1\.get_registry(' "$asking" || fail "a second start with no token did not look for xdg-activation"
+! grep -q '"xdg_activation_v1"' "$asking" || grep -q 'xdg_activation_v1@[0-9]*\.get_activation_token(' "$asking" ||
+  fail "a second start with no token did not ask the compositor for one"
+! grep -v '^\[' "$asking" || fail "a second start with no token said more than its protocol"
 
 kill "$first"
 wait "$first" 2>/dev/null || true

@@ -2,6 +2,8 @@
 #include <memory>
 #include <optional>
 
+#include "activation_token.h"
+#include "bring_forward.h"
 #include "instance_guard.h"
 #include "start_rule.h"
 #include "platform_start.h"
@@ -10,10 +12,14 @@
 #include "title_bar_frame.h"
 
 int main(int, char** argv) {
-  // Before anything else: a second copy ends at once, showing nothing.
+  // Before anything else: a second copy ends at once, showing nothing, once it
+  // has asked the running copy to come forward.
   const quillmar::InstanceGuard guard;
   const auto outcome = quillmar::startOutcome(guard.state());
-  if (outcome == quillmar::StartOutcome::LeaveToRunningCopy) return quillmar::kExitAfterRunningCopy;
+  if (outcome == quillmar::StartOutcome::LeaveToRunningCopy) {
+    quillmar::askRunningCopyForward(guard.meetingPlace(), quillmar::activationTokenToHandOver());
+    return quillmar::kExitAfterRunningCopy;
+  }
   const bool locked = outcome == quillmar::StartOutcome::ShowWindow;
   if (!locked) std::cerr << "quillmar: " << guard.error() << '\n';
   if (const auto problem = quillmar::missingDisplay()) {
@@ -24,7 +30,7 @@ int main(int, char** argv) {
   quillmar::QuillmarApplication app(argv[0]);
   platformStart.reset();
   if (!locked) {
-    quillmar::showStartupError(QString::fromStdString(guard.error()));
+    quillmar::showStartupError(QString::fromStdString(guard.message()));
     return quillmar::kExitFailedToStart;
   }
   std::unique_ptr<quillmar::TitleBarFrame> frame;
@@ -32,5 +38,6 @@ int main(int, char** argv) {
   quillmar::TForm1 form(frame.get());
   QWidget& window = frame ? frame->hold(form) : form;
   window.show();
+  quillmar::BringForward bringForward(guard.meetingPlace(), window);
   return quillmar::QuillmarApplication::exec();
 }

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QImageReader>
+#include <QLibraryInfo>
 #include <QPixmap>
 
 namespace quillmar {
@@ -33,6 +34,9 @@ QuillmarApplication::QuillmarApplication(char* programName)
   icon.addPixmap(pngResource(QStringLiteral(":/icons/quillmar-32.png")));
   icon.addPixmap(pngResource(QStringLiteral(":/icons/quillmar-128.png")));
   setWindowIcon(icon);
+  if (qtTexts_.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    installTranslator(&qtTexts_);
+  }
 }
 
 }  // namespace quillmar

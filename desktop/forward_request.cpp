@@ -1,0 +1,98 @@
+#include "forward_request.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace quillmar {
+namespace {
+
+constexpr int kAnswerWithinMs = 2000;
+constexpr std::size_t kLongestToken = 1024;
+
+// An abstract address: it leaves no file behind and goes with its process.
+socklen_t addressOf(const std::string& place, sockaddr_un& address) {
+  address = {};
+  address.sun_family = AF_UNIX;
+  const std::size_t length = std::min(place.size(), sizeof address.sun_path - 1);
+  std::copy_n(place.data(), length, address.sun_path + 1);
+  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+}
+
+bool peerIsThisUser(int fd) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
+}
+
+bool readable(int fd) {
+  pollfd waiting{fd, POLLIN, 0};
+  return poll(&waiting, 1, kAnswerWithinMs) == 1;
+}
+
+// A line of visible ASCII, as activation tokens are; anything else is no token.
+std::optional<std::string> readToken(int fd) {
+  std::string line;
+  char c = 0;
+  while (line.size() <= kLongestToken && readable(fd) && read(fd, &c, 1) == 1) {
+    if (c == '\n') {
+      const bool visible = std::all_of(line.begin(), line.end(), [](char b) { return b > ' ' && b < 0x7f; });
+      return visible ? line : std::string();
+    }
+    line += c;
+  }
+  return std::nullopt;
+}
+
+bool sendLine(int fd, const std::string& text) {
+  const std::string line = text + '\n';
+  return send(fd, line.data(), line.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(line.size());
+}
+
+}  // namespace
+
+std::string meetingPlaceOf(unsigned long long device, unsigned long long inode) {
+  return "com.karvost.quillmar." + std::to_string(device) + "." + std::to_string(inode);
+}
+
+bool askRunningCopyForward(const std::string& place, const std::string& token) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  sockaddr_un address{};
+  const socklen_t length = addressOf(place, address);
+  // Checked before the token is handed over: a stranger's socket gets nothing.
+  const bool answered = connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 && peerIsThisUser(fd) &&
+                        sendLine(fd, token) && readToken(fd).has_value();
+  close(fd);
+  return answered;
+}
+
+ForwardListener::ForwardListener(const std::string& place) {
+  fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd_ < 0) return;
+  sockaddr_un address{};
+  const socklen_t length = addressOf(place, address);
+  if (bind(fd_, reinterpret_cast<const sockaddr*>(&address), length) != 0 || listen(fd_, 8) != 0) {
+    close(fd_);
+    fd_ = -1;
+  }
+}
+
+ForwardListener::~ForwardListener() {
+  if (fd_ >= 0) close(fd_);
+}
+
+std::optional<std::string> ForwardListener::take() const {
+  const int fd = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> token;
+  if (peerIsThisUser(fd)) token = readToken(fd);
+  if (token) sendLine(fd, "");
+  close(fd);
+  return token;
+}
+
+}  // namespace quillmar
