@@ -29,7 +29,9 @@ class InstanceGuard : public ::testing::Test {
   void SetUp() override {
     char pattern[] = "/tmp/quillmar-guard-XXXXXX";
     root_ = mkdtemp(pattern);
+    // Private whatever the umask, as a session's runtime directory is.
     fs::create_directory(runtime());
+    fs::permissions(runtime(), fs::perms::owner_all);
   }
   void TearDown() override { fs::remove_all(root_); }
 

@@ -63,8 +63,8 @@ def check(app):
 
 
 def main():
-    runtime = tempfile.mkdtemp()
-    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    runtime = tempfile.TemporaryDirectory()
+    env = dict(os.environ, XDG_RUNTIME_DIR=runtime.name, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
     program = subprocess.Popen([sys.argv[1]], env=env)
     try:
         app = find_application("Quillmar", time.time() + 20)
@@ -87,6 +87,7 @@ def main():
     finally:
         program.terminate()
         program.wait(10)
+        runtime.cleanup()
 
 
 if __name__ == "__main__":
