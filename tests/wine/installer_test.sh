@@ -7,11 +7,12 @@
 # the copy; an upgrade keeps the folder chosen before; install and uninstall
 # close a running copy first, and refuse, changing nothing, while an installed
 # program stays in use; the uninstaller leaves nothing of ours behind, not
-# even the empty folder the installer made above its own.
-# Usage: installer_test.sh WINE PREFIX SETUP WINDOW_PROBE GUARD_PROBE FILE_HOLDER x64|x86
+# even the empty folder the installer made above its own; the finish page
+# starts Quillmar through the shell, not as a child of the elevated installer.
+# Usage: installer_test.sh WINE PREFIX SETUP WINDOW_PROBE GUARD_PROBE FILE_HOLDER INSTALLER_PROBE x64|x86
 #   on a display of its own, for the running copies the installer must close
 set -euo pipefail
-wine=$1 setup=$3 probe=$4 guard_probe=$5 file_holder=$6 arch=$7
+wine=$1 setup=$3 probe=$4 guard_probe=$5 file_holder=$6 installer_probe=$7 arch=$8
 export WINEPREFIX=$2 WINEDEBUG=-all
 wineserver=$(dirname "$wine")/wineserver
 programs="$WINEPREFIX/drive_c/Program Files/Quillmar"
@@ -148,5 +149,17 @@ window_up || fail "the upgraded program showed no window"
 [ ! -e "$menu" ] || fail "the uninstaller left the Start-menu folder"
 [ -z "$(entry)" ] || fail "the uninstaller left the Add/Remove entry"
 ! grep -qi 'karvost\|quillmar' "$WINEPREFIX/system.reg" || fail "a registry key of ours is left: $(grep -i 'karvost\|quillmar' "$WINEPREFIX/system.reg")"
+
+# Through the pages: the finish page's run box starts Quillmar by way of the
+# shell, so that it does not inherit the installer's administrator rights.
+"$wine" "$setup" &
+for page in welcome licence folder; do "$wine" "$installer_probe" next "$(basename "$setup")" || fail "no $page page"; done
+installer=$("$wine" "$installer_probe" finish "$(basename "$setup")" | tr -d '\r') || fail "no finish page"
+window_up || fail "the finish page started no Quillmar"
+started_by=$("$wine" "$installer_probe" parent quillmar.exe | tr -d '\r')
+[ "$started_by" != "$installer" ] || fail "the finish page started Quillmar as the installer's own child"
+"$wine" "$programs/Uninstall.exe" /S
+"$wineserver" -w
+[ ! -e "$programs" ] && [ -z "$(entry)" ] || fail "the uninstaller left the copy installed through the pages"
 end_session
 echo "installed, moved, upgraded and uninstalled $(basename "$setup") for $arch"
