@@ -20,7 +20,8 @@ tools_parent="$WINEPREFIX/drive_c/Tools"
 tools="$tools_parent/Quillmar"
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Quillmar"
 foreign="$programs/foreign.bin"
-old_windows="HKCU\\Software\\Wine\\AppDefaults\\$(basename "$setup")"
+# The Windows version wine tells the installer alone.
+setup_version="HKCU\\Software\\Wine\\AppDefaults\\$(basename "$setup")"
 fail() { echo "installer_test ($arch): $*" >&2; exit 1; }
 # Ends every program of the session, and waits until their files are free.
 end_session() { "$wineserver" -k 2>/dev/null || true; "$wineserver" -w; }
@@ -63,24 +64,28 @@ own_size() {
 stamp() { stat -c %Y "$1/Uninstall.exe"; }
 
 end_session
-"$wine" reg delete "$old_windows" /f >/dev/null 2>&1 || true
+"$wine" reg delete "$setup_version" /f >/dev/null 2>&1 || true
 rm -rf "$programs" "$tools_parent" "$menu"
 
-# On Windows XP the installer refuses, silently with its exit code, and installs nothing.
-"$wine" reg add "$old_windows" /v Version /d winxp /f >/dev/null
-refused=$(code_of "$setup" /S)
-"$wine" reg delete "$old_windows" /f >/dev/null
-[ "$refused" = 4 ] || fail "the installer ended with $refused, not 4, on Windows XP"
-[ ! -e "$programs" ] && [ -z "$(entry)" ] || fail "the refused install on Windows XP left files or an entry"
+# On Windows XP and Vista the installer refuses, silently with its exit code,
+# and installs nothing.
+for version in winxp vista; do
+  "$wine" reg add "$setup_version" /v Version /d "$version" /f >/dev/null
+  refused=$(code_of "$setup" /S)
+  [ "$refused" = 4 ] || fail "the installer ended with $refused, not 4, on $version"
+  [ ! -e "$programs" ] && [ -z "$(entry)" ] || fail "the refused install on $version left files or an entry"
+done
 
-# A fresh install, into a folder that already holds a big file of someone
-# else's, while a foreign program holds a mutex of the guard's name: the
-# program built for this processor, under Program Files.
+# A fresh install on Windows 7 SP1, into a folder that already holds a big
+# file of someone else's, while a foreign program holds a mutex of the guard's
+# name: the program built for this processor, under Program Files.
+"$wine" reg add "$setup_version" /v Version /d win7 /f >/dev/null
 mkdir -p "$programs"
 head -c 50M /dev/zero >"$foreign"
 hold_mutex
 install
 release
+"$wine" reg delete "$setup_version" /f >/dev/null
 for file in quillmar.exe quillmar-lookup.exe README.txt licenses/libjpeg-turbo-ijg.txt Uninstall.exe; do
   [ -f "$programs/$file" ] || fail "the installer did not install $file"
 done
