@@ -40,7 +40,6 @@ VIAddVersionKey /LANG=2052 OriginalFilename "quillmar-${VERSION}-windows-setup.e
 !define MUI_UNICON "${ICON}"
 ; Drawn for 200 %, so that Windows only ever shrinks them.
 !define MUI_WELCOMEFINISHPAGE_BITMAP "${WIZARD}"
-!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${WIZARD}"
 !define MUI_HEADERIMAGE
 !define MUI_HEADERIMAGE_RIGHT
 !define MUI_HEADERIMAGE_BITMAP "${HEADER}"

@@ -3,6 +3,7 @@
 //   installer_probe next SETUP     presses the installer's default button once it is enabled
 //   installer_probe finish SETUP   on the finish page, once it shows, presses "完成" with the
 //                                  run box ticked; prints the installer's process id
+//   installer_probe texts SETUP    the texts of the installer's visible controls, a line each, in UTF-8
 //   installer_probe parent NAME    the id of the process that started the running program NAME
 // SETUP and NAME are file names of running programs. Waits up to 30 seconds for
 // a page; exits 1 when it does not come or NAME does not run.
@@ -83,6 +84,25 @@ int press(const wchar_t* setup, bool finishPage) {
   return 1;
 }
 
+BOOL CALLBACK printText(HWND control, LPARAM) {
+  wchar_t text[512] = {};
+  if (!IsWindowVisible(control) || GetWindowTextW(control, text, 512) == 0) return TRUE;
+  char utf8[1536] = {};
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+  std::puts(utf8);
+  return TRUE;
+}
+
+int texts(const wchar_t* setup) {
+  HWND window = installerWindow(setup);
+  if (!window) {
+    std::fputs("installer_probe: the installer shows no window\n", stderr);
+    return 1;
+  }
+  EnumChildWindows(window, printText, 0);
+  return 0;
+}
+
 int parent(const wchar_t* name) {
   const PROCESSENTRY32W program = process(name);
   if (program.th32ProcessID == 0) {
@@ -97,7 +117,8 @@ int parent(const wchar_t* name) {
 int wmain(int argc, wchar_t** argv) {
   if (argc == 3 && std::wcscmp(argv[1], L"next") == 0) return press(argv[2], false);
   if (argc == 3 && std::wcscmp(argv[1], L"finish") == 0) return press(argv[2], true);
+  if (argc == 3 && std::wcscmp(argv[1], L"texts") == 0) return texts(argv[2]);
   if (argc == 3 && std::wcscmp(argv[1], L"parent") == 0) return parent(argv[2]);
-  std::fputs("usage: installer_probe next|finish SETUP | parent NAME\n", stderr);
+  std::fputs("usage: installer_probe next|finish|texts SETUP | parent NAME\n", stderr);
   return 2;
 }

@@ -57,9 +57,10 @@ window_up() {
   done
   return 1
 }
-# What the installer put in a folder, in KiB rounded up, as Add/Remove counts it.
+# What the installer put in a folder, in KiB rounded up, as Add/Remove counts
+# it; further find tests leave out more.
 own_size() {
-  find "$1" -type f ! -path "$foreign" -printf '%s\n' | awk '{ sum += $1 } END { print int((sum + 1023) / 1024) }'
+  find "$1" -type f ! -path "$foreign" "${@:2}" -printf '%s\n' | awk '{ sum += $1 } END { print int((sum + 1023) / 1024) }'
 }
 stamp() { stat -c %Y "$1/Uninstall.exe"; }
 
@@ -155,12 +156,18 @@ window_up || fail "the upgraded program showed no window"
 [ -z "$(entry)" ] || fail "the uninstaller left the Add/Remove entry"
 ! grep -qi 'karvost\|quillmar' "$WINEPREFIX/system.reg" || fail "a registry key of ours is left: $(grep -i 'karvost\|quillmar' "$WINEPREFIX/system.reg")"
 
-# Through the pages: the finish page's run box starts Quillmar by way of the
-# shell, so that it does not inherit the installer's administrator rights.
+# Through the pages: the folder page asks for the room of one processor's
+# programs; the finish page's run box starts Quillmar by way of the shell, so
+# that it does not inherit the installer's administrator rights.
 "$wine" "$setup" &
-for page in welcome licence folder; do "$wine" "$installer_probe" next "$(basename "$setup")" || fail "no $page page"; done
+for page in welcome licence; do "$wine" "$installer_probe" next "$(basename "$setup")" || fail "no $page page"; done
+required=$("$wine" "$installer_probe" texts "$(basename "$setup")" | tr -d '\r' | sed -n 's/^所需空间: \([0-9.]*\) MB$/\1/p')
+"$wine" "$installer_probe" next "$(basename "$setup")" || fail "no folder page"
 installer=$("$wine" "$installer_probe" finish "$(basename "$setup")" | tr -d '\r') || fail "no finish page"
 window_up || fail "the finish page started no Quillmar"
+programs_size=$(own_size "$programs" ! -name Uninstall.exe)
+awk -v mib="$required" -v kib="$programs_size" 'BEGIN { exit !(mib != "" && (mib * 1024 - kib) ^ 2 < 103 ^ 2) }' ||
+  fail "the folder page asks for \"$required\" MB for $programs_size KiB of programs"
 started_by=$("$wine" "$installer_probe" parent quillmar.exe | tr -d '\r')
 [ "$started_by" != "$installer" ] || fail "the finish page started Quillmar as the installer's own child"
 "$wine" "$programs/Uninstall.exe" /S
