@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# The Windows installer, silently, in one prefix: it refuses Windows older than
-# 7 SP1; it installs the program for the prefix's processor with a read-me,
+# The Windows installer in one prefix, silently and through its pages: it
+# refuses Windows older than 7 SP1; it installs the program for the prefix's processor with a read-me,
 # notices, a Start-menu shortcut, an uninstaller and a complete Add/Remove
 # entry whose size counts only its own files; a foreign program holding a
 # mutex of the guard's name does not stop it; a second install elsewhere moves
 # the copy; an upgrade keeps the folder chosen before; install and uninstall
 # close a running copy first, and refuse, changing nothing, while an installed
 # program stays in use; the uninstaller leaves nothing of ours behind, not
-# even the empty folder the installer made above its own; the finish page
-# starts Quillmar through the shell, not as a child of the elevated installer.
+# even the empty folder the installer made above its own; the folder page
+# asks for the room of one processor's programs, and the finish page starts
+# Quillmar through the shell, not as a child of the elevated installer.
 # Usage: installer_test.sh WINE PREFIX SETUP WINDOW_PROBE GUARD_PROBE FILE_HOLDER INSTALLER_PROBE x64|x86
 #   on a display of its own, for the running copies the installer must close
 set -euo pipefail
@@ -62,7 +63,8 @@ window_up() {
 own_size() {
   find "$1" -type f ! -path "$foreign" "${@:2}" -printf '%s\n' | awk '{ sum += $1 } END { print int((sum + 1023) / 1024) }'
 }
-stamp() { stat -c %Y "$1/Uninstall.exe"; }
+# When the uninstaller was last written, and the entry: what an upgrade changes.
+stamp() { stat -c %.9Y "$1/Uninstall.exe"; entry; }
 
 end_session
 "$wine" reg delete "$setup_version" /f >/dev/null 2>&1 || true
@@ -116,7 +118,7 @@ hold_file 'C:\Program Files\Quillmar\quillmar.exe'
 refused=$(code_of "$setup" /S)
 release
 [ "$refused" = 3 ] || fail "the installer ended with $refused, not 3, while quillmar.exe is in use"
-[ "$(stamp "$programs")" = "$before" ] || fail "the refused upgrade rewrote the uninstaller"
+[ "$(stamp "$programs")" = "$before" ] || fail "the refused upgrade rewrote the uninstaller or the entry"
 
 # A second install elsewhere moves the copy: it closes the running one, and
 # removes the first with its own uninstaller, leaving only what is not ours.
