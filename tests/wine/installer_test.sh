@@ -163,7 +163,11 @@ window_up || fail "the upgraded program showed no window"
 # that it does not inherit the installer's administrator rights.
 "$wine" "$setup" &
 for page in welcome licence; do "$wine" "$installer_probe" next "$(basename "$setup")" || fail "no $page page"; done
-required=$("$wine" "$installer_probe" texts "$(basename "$setup")" | tr -d '\r' | sed -n 's/^所需空间: \([0-9.]*\) MB$/\1/p')
+for _ in $(seq 50); do
+  required=$("$wine" "$installer_probe" texts "$(basename "$setup")" | tr -d '\r' | sed -n 's/^所需空间: \([0-9.]*\) MB$/\1/p')
+  [ -n "$required" ] && break
+  sleep 0.2
+done
 "$wine" "$installer_probe" next "$(basename "$setup")" || fail "no folder page"
 installer=$("$wine" "$installer_probe" finish "$(basename "$setup")" | tr -d '\r') || fail "no finish page"
 window_up || fail "the finish page started no Quillmar"
