@@ -14,6 +14,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Nothing newer than Windows 7 SP1 can slip in: later functions stay undeclared.
 set(CMAKE_C_FLAGS_INIT "-D_WIN32_WINNT=0x0601 -DWINVER=0x0601")
 set(CMAKE_CXX_FLAGS_INIT "-D_WIN32_WINNT=0x0601 -DWINVER=0x0601")
-# No DLLs of the toolchain's own beside the programs.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# No DLLs of the toolchain's own beside the programs; marked for Windows 7
+# (6.1), so that an older system's loader refuses them with its own message.
+# Set over the cache, so that a build tree configured before takes them too.
+set(CMAKE_EXE_LINKER_FLAGS "-static -Wl,--major-subsystem-version,6,--minor-subsystem-version,1")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")

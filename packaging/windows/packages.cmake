@@ -14,17 +14,20 @@ foreach(arch IN LISTS QUILLMAR_WINDOWS_ARCHES)
     COMMAND ${CMAKE_COMMAND} -E tar cf ${name}.zip --format=zip ${name})
 endforeach()
 
-set(nsis_script ${PROJECT_SOURCE_DIR}/packaging/windows/quillmar.nsi)
+set(nsis_dir ${PROJECT_SOURCE_DIR}/packaging/windows)
+set(nsis_inputs ${nsis_dir}/quillmar.nsi ${nsis_dir}/license.txt ${nsis_dir}/wizard.bmp ${nsis_dir}/header.bmp
+  ${PROJECT_SOURCE_DIR}/resources/icons/quillmar.ico)
 add_custom_command(OUTPUT ${outputs}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${packages}
   ${commands}
   COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8
     -DVERSION=${QUILLMAR_VERSION} -DHOST=${QUILLMAR_HOST}
     -DX64=${packages}/quillmar-${QUILLMAR_VERSION}-windows-x64 -DX86=${packages}/quillmar-${QUILLMAR_VERSION}-windows-x86
-    -DICON=${PROJECT_SOURCE_DIR}/resources/icons/quillmar.ico -DLICENSE=${PROJECT_SOURCE_DIR}/packaging/copyright
-    -DOUTFILE=${QUILLMAR_WINDOWS_INSTALLER} ${nsis_script}
+    -DICON=${PROJECT_SOURCE_DIR}/resources/icons/quillmar.ico -DLICENSE=${nsis_dir}/license.txt
+    -DWIZARD=${nsis_dir}/wizard.bmp -DHEADER=${nsis_dir}/header.bmp
+    -DOUTFILE=${QUILLMAR_WINDOWS_INSTALLER} ${nsis_dir}/quillmar.nsi
   WORKING_DIRECTORY ${packages}
-  DEPENDS ${windows_programs} ${nsis_script} ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in
+  DEPENDS ${windows_programs} ${nsis_inputs} ${nsis_dir}/README.txt.in
   COMMENT "Packing the Windows installer and zips"
   VERBATIM)
 add_custom_target(windows_packages ALL DEPENDS ${outputs})

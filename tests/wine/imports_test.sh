@@ -2,7 +2,9 @@
 # Every function the Windows programs import exists on Windows 7 SP1: each is
 # looked up in the MinGW-w64 headers compiled for Windows 7, which declare a
 # later system's functions only for that system. The C runtime (msvcrt.dll)
-# is Windows' own and the same on every version.
+# is Windows' own and the same on every version. Each program is marked for
+# Windows 7 (subsystem version 6.1), so that an older loader refuses it
+# instead of failing on a missing import.
 # Usage: imports_test.sh OBJDUMP CXX PROGRAM...
 set -euo pipefail
 objdump=$1 cxx=$2
@@ -12,6 +14,8 @@ trap 'rm -rf "$scratch"' EXIT
 
 for program; do
   [ -f "$program" ] || { echo "imports_test: $program is not built" >&2; exit 1; }
+  version=$("$objdump" -p "$program" | awk '/^MajorSubsystemVersion/ { major = $2 } /^MinorSubsystemVersion/ { print major "." $2 }')
+  [ "$version" = 6.1 ] || { echo "imports_test: $program has subsystem version $version, not 6.1" >&2; exit 1; }
   "$objdump" -p "$program" | awk -v program="$(basename "$program")" '
     /DLL Name:/ { dll = tolower($3); next }
     dll != "" && NF == 3 && $1 ~ /^[0-9a-f]+$/ && $2 ~ /^[0-9]+$/ { print program, dll, $3 }

@@ -1,19 +1,28 @@
 #!/usr/bin/env bash
-# The Windows installer, silently, in one prefix: it installs the program for
-# the prefix's processor with a read-me, notices, a Start-menu shortcut, an
-# uninstaller and a complete Add/Remove entry; an upgrade keeps the folder
-# chosen before; install and uninstall close a running copy first, and refuse,
-# changing nothing, while a copy that cannot be closed runs; the uninstaller
-# leaves nothing of ours behind.
-# Usage: installer_test.sh WINE PREFIX SETUP WINDOW_PROBE GUARD_PROBE x64|x86
+# The Windows installer in one prefix, silently and through its pages: it
+# refuses Windows older than 7 SP1; it installs the program for the prefix's processor with a read-me,
+# notices, a Start-menu shortcut, an uninstaller and a complete Add/Remove
+# entry whose size counts only its own files; a foreign program holding a
+# mutex of the guard's name does not stop it; a second install elsewhere moves
+# the copy; an upgrade keeps the folder chosen before; install and uninstall
+# close a running copy first, and refuse, changing nothing, while an installed
+# program stays in use; the uninstaller leaves nothing of ours behind, not
+# even the empty folder the installer made above its own; the folder page
+# asks for the room of one processor's programs, and the finish page starts
+# Quillmar through the shell, not as a child of the elevated installer.
+# Usage: installer_test.sh WINE PREFIX SETUP WINDOW_PROBE GUARD_PROBE FILE_HOLDER INSTALLER_PROBE x64|x86
 #   on a display of its own, for the running copies the installer must close
 set -euo pipefail
-wine=$1 setup=$3 probe=$4 guard_probe=$5 arch=$6
+wine=$1 setup=$3 probe=$4 guard_probe=$5 file_holder=$6 installer_probe=$7 arch=$8
 export WINEPREFIX=$2 WINEDEBUG=-all
 wineserver=$(dirname "$wine")/wineserver
 programs="$WINEPREFIX/drive_c/Program Files/Quillmar"
-tools="$WINEPREFIX/drive_c/Tools/Quillmar"
+tools_parent="$WINEPREFIX/drive_c/Tools"
+tools="$tools_parent/Quillmar"
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Quillmar"
+foreign="$programs/foreign.bin"
+# The Windows version wine tells the installer alone.
+setup_version="HKCU\\Software\\Wine\\AppDefaults\\$(basename "$setup")"
 fail() { echo "installer_test ($arch): $*" >&2; exit 1; }
 # Ends every program of the session, and waits until their files are free.
 end_session() { "$wineserver" -k 2>/dev/null || true; "$wineserver" -w; }
@@ -25,16 +34,22 @@ entry() {
 }
 value() { entry | sed -n "s/^\"$1\"=//p"; }
 install() { "$wine" "$setup" /S "$@" || fail "the installer exited with $? ($*)"; "$wineserver" -w; }
-# A copy that holds the single-instance lock and has no window to close.
-hold_lock() {
-  "$wine" "$guard_probe" 30000 >"$WINEPREFIX/held" 2>&1 &
+# Starts a helper in the background and waits for the word that says it holds what it holds.
+start_holder() {
+  local word=$1
+  shift
+  "$wine" "$@" >"$WINEPREFIX/held" 2>&1 &
   holder=$!
-  for _ in $(seq 100); do grep -q acquired "$WINEPREFIX/held" && return 0; sleep 0.1; done
-  fail "the guard probe did not take the lock: $(cat "$WINEPREFIX/held")"
+  for _ in $(seq 100); do grep -q "$word" "$WINEPREFIX/held" && return 0; sleep 0.1; done
+  fail "$(basename "$1") did not start holding: $(cat "$WINEPREFIX/held")"
 }
+# A program that is not Quillmar, holding a mutex of the name Quillmar's guard uses.
+hold_mutex() { start_holder acquired "$guard_probe" 30000; }
+# An installed program kept in use, as by a copy that will not close.
+hold_file() { start_holder holding "$file_holder" "$1" 30000; }
 # Ends the holder and the session, which writes the registry out.
-release_lock() { kill "$holder" 2>/dev/null || true; wait "$holder" 2>/dev/null || true; end_session; }
-# Runs it and gives its exit code, which the silent refusal sets to 3.
+release() { kill "$holder" 2>/dev/null || true; wait "$holder" 2>/dev/null || true; end_session; }
+# Runs it and gives its exit code, which a silent refusal sets.
 code_of() { local code=0; "$wine" "$@" || code=$?; echo "$code"; }
 window_up() {
   for _ in $(seq 100); do
@@ -43,19 +58,37 @@ window_up() {
   done
   return 1
 }
+# What the installer put in a folder, in KiB rounded up, as Add/Remove counts
+# it; further find tests leave out more.
+own_size() {
+  find "$1" -type f ! -path "$foreign" "${@:2}" -printf '%s\n' | awk '{ sum += $1 } END { print int((sum + 1023) / 1024) }'
+}
+# When the uninstaller was last written, and the entry: what an upgrade changes.
+stamp() { stat -c %.9Y "$1/Uninstall.exe"; entry; }
 
 end_session
-rm -rf "$programs" "$tools" "$menu"
+"$wine" reg delete "$setup_version" /f >/dev/null 2>&1 || true
+rm -rf "$programs" "$tools_parent" "$menu"
 
-# While a copy runs that will not close, the installer refuses and installs nothing.
-hold_lock
-refused=$(code_of "$setup" /S)
-release_lock
-[ "$refused" = 3 ] || fail "the installer ended with $refused, not 3, while a copy that cannot close runs"
-[ ! -e "$programs" ] && [ -z "$(entry)" ] || fail "the refused install left files or an entry"
+# On Windows XP and Vista the installer refuses, silently with its exit code,
+# and installs nothing.
+for version in winxp vista; do
+  "$wine" reg add "$setup_version" /v Version /d "$version" /f >/dev/null
+  refused=$(code_of "$setup" /S)
+  [ "$refused" = 4 ] || fail "the installer ended with $refused, not 4, on $version"
+  [ ! -e "$programs" ] && [ -z "$(entry)" ] || fail "the refused install on $version left files or an entry"
+done
 
-# A fresh install: the program built for this processor, under Program Files.
+# A fresh install on Windows 7 SP1, into a folder that already holds a big
+# file of someone else's, while a foreign program holds a mutex of the guard's
+# name: the program built for this processor, under Program Files.
+"$wine" reg add "$setup_version" /v Version /d win7 /f >/dev/null
+mkdir -p "$programs"
+head -c 50M /dev/zero >"$foreign"
+hold_mutex
 install
+release
+"$wine" reg delete "$setup_version" /f >/dev/null
 for file in quillmar.exe quillmar-lookup.exe README.txt licenses/libjpeg-turbo-ijg.txt Uninstall.exe; do
   [ -f "$programs/$file" ] || fail "the installer did not install $file"
 done
@@ -74,39 +107,77 @@ for expected in '"DisplayName"="Quillmar"' '"DisplayVersion"="1.0.20110513"' '"P
   entry | grep -qxF "$expected" || fail "the Add/Remove entry lacks $expected; it holds: $(entry)"
 done
 size=$(value EstimatedSize)
-[[ "$size" == dword:* ]] && [ $((16#${size#dword:})) -gt 500 ] || fail "EstimatedSize is $size"
+[[ "$size" == dword:* ]] && [ $((16#${size#dword:})) = "$(own_size "$programs")" ] ||
+  fail "EstimatedSize is $size, not the $(own_size "$programs") KiB installed"
 got=$("$wine" "$programs/quillmar-lookup.exe" 691)
 [[ "$got" == 【错误\ 691】* ]] || fail "the installed quillmar-lookup gives: $got"
 
-# Uninstalling while the program runs closes it and leaves nothing behind.
+# While an installed program stays in use, an upgrade refuses and changes nothing.
+before=$(stamp "$programs")
+hold_file 'C:\Program Files\Quillmar\quillmar.exe'
+refused=$(code_of "$setup" /S)
+release
+[ "$refused" = 3 ] || fail "the installer ended with $refused, not 3, while quillmar.exe is in use"
+[ "$(stamp "$programs")" = "$before" ] || fail "the refused upgrade rewrote the uninstaller or the entry"
+
+# A second install elsewhere moves the copy: it closes the running one, and
+# removes the first with its own uninstaller, leaving only what is not ours.
 "$wine" "$programs/quillmar.exe" &
 window_up || fail "the installed program showed no window"
-"$wine" "$programs/Uninstall.exe" /S
-"$wineserver" -w
-[ ! -e "$programs" ] || fail "the uninstaller left $(ls -A "$programs")"
-[ ! -e "$menu" ] || fail "the uninstaller left the Start-menu folder"
-[ -z "$(entry)" ] || fail "the uninstaller left the Add/Remove entry"
-! grep -qi 'karvost\|quillmar' "$WINEPREFIX/system.reg" || fail "a registry key of ours is left: $(grep -i 'karvost\|quillmar' "$WINEPREFIX/system.reg")"
-
-# A folder chosen at install is kept by the upgrade, which closes the running copy.
 install '/D=C:\Tools\Quillmar'
 [ -f "$tools/quillmar.exe" ] || fail "/D= was not followed"
-# While a copy runs that will not close, the uninstaller too refuses and
+[ "$(ls -A "$programs")" = foreign.bin ] || fail "the first copy was left: $(ls -A "$programs")"
+[ "$(value InstallLocation)" = '"C:\\Tools\\Quillmar"' ] || fail "the entry is not the moved copy's: $(entry)"
+[ "$("$wine" "$probe" count | tr -d '\r')" = 0 ] || fail "the move left the first copy running"
+rm -rf "$programs"
+
+# While an installed program stays in use, the uninstaller too refuses and
 # removes nothing. It runs in place (_?=, which takes no quotes, so in a folder
 # without spaces) to give its own exit code.
-hold_lock
+hold_file 'C:\Tools\Quillmar\quillmar.exe'
 refused=$(code_of "$tools/Uninstall.exe" /S '_?=C:\Tools\Quillmar')
-release_lock
-[ "$refused" = 3 ] || fail "the uninstaller ended with $refused, not 3, while a copy that cannot close runs"
+release
+[ "$refused" = 3 ] || fail "the uninstaller ended with $refused, not 3, while quillmar.exe is in use"
 [ -f "$tools/quillmar.exe" ] && [ -f "$menu/Quillmar.lnk" ] && [ -n "$(entry)" ] || fail "the refused uninstall removed something"
 
+# An upgrade keeps the folder chosen before, and closes the running copy.
 "$wine" "$tools/quillmar.exe" &
 window_up || fail "the program in the chosen folder showed no window"
 install
 [ -f "$tools/quillmar.exe" ] && [ ! -e "$programs" ] || fail "the upgrade did not keep C:\\Tools\\Quillmar"
 [ "$("$wine" "$probe" count | tr -d '\r')" = 0 ] || fail "the upgrade left the old copy running"
+
+# Uninstalling while the program runs closes it and leaves nothing behind,
+# not even C:\Tools, which the installer made.
+"$wine" "$tools/quillmar.exe" &
+window_up || fail "the upgraded program showed no window"
 "$wine" "$tools/Uninstall.exe" /S
 "$wineserver" -w
-[ ! -e "$tools" ] && [ -z "$(entry)" ] || fail "the uninstaller left C:\\Tools\\Quillmar or its entry"
+[ ! -e "$tools_parent" ] || fail "the uninstaller left $(find "$tools_parent")"
+[ ! -e "$menu" ] || fail "the uninstaller left the Start-menu folder"
+[ -z "$(entry)" ] || fail "the uninstaller left the Add/Remove entry"
+! grep -qi 'karvost\|quillmar' "$WINEPREFIX/system.reg" || fail "a registry key of ours is left: $(grep -i 'karvost\|quillmar' "$WINEPREFIX/system.reg")"
+
+# Through the pages: the folder page asks for the room of one processor's
+# programs; the finish page's run box starts Quillmar by way of the shell, so
+# that it does not inherit the installer's administrator rights.
+"$wine" "$setup" &
+for page in welcome licence; do "$wine" "$installer_probe" next "$(basename "$setup")" || fail "no $page page"; done
+for _ in $(seq 50); do
+  required=$("$wine" "$installer_probe" texts "$(basename "$setup")" | tr -d '\r' | sed -n 's/^所需空间: \([0-9.]*\) MB$/\1/p')
+  [ -n "$required" ] && break
+  sleep 0.2
+done
+"$wine" "$installer_probe" next "$(basename "$setup")" || fail "no folder page"
+installer=$("$wine" "$installer_probe" finish "$(basename "$setup")" | tr -d '\r') || fail "no finish page"
+window_up || fail "the finish page started no Quillmar"
+programs_size=$(own_size "$programs" ! -name Uninstall.exe)
+awk -v mib="$required" -v kib="$programs_size" 'BEGIN { exit !(mib != "" && (mib * 1024 - kib) ^ 2 < 103 ^ 2) }' ||
+  fail "the folder page asks for \"$required\" MB for $programs_size KiB of programs"
+started_by=$("$wine" "$installer_probe" parent quillmar.exe | tr -d '\r')
+[ "$started_by" != "$installer" ] || fail "the finish page started Quillmar as the installer's own child"
+"$wine" "$programs/Uninstall.exe" /S
+"$wineserver" -w
+[ ! -e "$programs" ] && [ -z "$(entry)" ] || fail "the uninstaller left the copy installed through the pages"
 end_session
-echo "installed, upgraded and uninstalled $(basename "$setup") for $arch"
+echo "installed, moved, upgraded and uninstalled $(basename "$setup") for $arch"
