@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CliCase{{""}, kNotFound, 1, false}, CliCase{{"--", "-691"}, kNotFound, 1, false},
                       CliCase{{"--", "错误 691"}, entryLine(24), 0, false},
                       CliCase{{"--list"}, allEntries(), 0, false},
-                      CliCase{{"--version"}, "quillmar-lookup 1.0.20110513\n", 0, false},
+                      CliCase{{"--version"}, "quillmar-lookup " QUILLMAR_VERSION_TEXT "\n", 0, false},
                       CliCase{{"--json", "999"}, "{\"query\":\"999\",\"matches\":[]}\n", 1, false},
                       CliCase{{}, "", 2, true}, CliCase{{"691", "612"}, "", 2, true},
                       CliCase{{"错误", "691"}, "", 2, true}, CliCase{{"--list", "691"}, "", 2, true},

@@ -52,7 +52,7 @@ class StatusBarFont {
   QFont before_;
 };
 
-constexpr auto kAddress = "http://www.karvost.com/?qq=Velnor1.0.20110513";
+constexpr auto kAddress = QUILLMAR_UPDATE_ADDRESS;
 
 }  // namespace
 
@@ -88,7 +88,7 @@ class WindowTest : public QObject {
     row("Image1", "QLabel", {0, 0, 466, 73}, {});
     row("Label2", "QLabel", {336, 59, 24, 12}, QStringLiteral("Ver:"));
     row("StatusBar1", "QStatusBar", {0, 299, 466, 26}, {});
-    row("StatusPanel1", "QLabel", {}, QStringLiteral("Karvost 值得关注 www.karvost.com"));
+    row("StatusPanel1", "QLabel", {}, QStringLiteral("Karvost 值得关注 " QUILLMAR_HOST_TEXT));
     row("PageControl1", "QTabWidget", {0, 73, 466, 192}, {});
     row("GroupBox1", "QGroupBox", {0, 0, 458, 165}, {});
     row("GroupBox2", "QGroupBox", {0, 0, 458, 165}, {});
@@ -97,11 +97,11 @@ class WindowTest : public QObject {
     row("Edit1", "QLineEdit", {160, 12, 201, 20}, {});
     row("Button1", "QPushButton", {368, 10, 75, 22}, QStringLiteral("查询"));
     row("Memo_show", "QPlainTextEdit", {8, 40, 441, 121}, {});
-    row("Label3", "QLabel", {}, QStringLiteral("Quillmar Karvost www.karvost.com"));
+    row("Label3", "QLabel", {}, QStringLiteral("Quillmar Karvost " QUILLMAR_HOST_TEXT));
     row("Label4", "QLabel", {160, 88, 132, 12}, QStringLiteral("我们时刻在关心您的需求"));
     row("Button2", "QPushButton", {391, 269, 75, 25}, QStringLiteral("更新"));
     row("Button3", "QPushButton", {311, 269, 75, 25}, QStringLiteral("退出"));
-    row("Edit_Softver", "QLineEdit", {363, 58, 95, 15}, QStringLiteral("1.0.20110513"));
+    row("Edit_Softver", "QLineEdit", {363, 58, 95, 15}, QStringLiteral(QUILLMAR_VERSION_TEXT));
   }
   void layout() {
     QFETCH(QString, name);
@@ -461,7 +461,7 @@ class WindowTest : public QObject {
     child<QPushButton>("Button3")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), version);
-    QCOMPARE(version->selectedText(), QStringLiteral("1.0.20110513"));
+    QCOMPARE(version->selectedText(), QStringLiteral(QUILLMAR_VERSION_TEXT));
   }
 
   void focusedButtonsClickOnEnterAndSpace_data() {
