@@ -23,6 +23,30 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using quillmar::testing::ChildProcess;
 
+// Where the copy holding the lock listens for later starts.
+std::string meetingPlace(const fs::path& lock) {
+  struct stat st {};
+  if (stat(lock.c_str(), &st) != 0) return "";
+  return quillmar::meetingPlaceOf(st.st_dev, st.st_ino);
+}
+
+// Asks the copy listening there to come forward, as a second start does: true
+// when it answers.
+bool askedForward(const std::string& place) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  place.copy(address.sun_path + 1, sizeof address.sun_path - 2);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  char answer = 0;
+  pollfd waiting{fd, POLLIN, 0};
+  const bool answered = connect(fd, reinterpret_cast<const sockaddr*>(&address),
+                                static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + place.size())) == 0 &&
+                        send(fd, "\n", 1, MSG_NOSIGNAL) == 1 && poll(&waiting, 1, 5000) == 1 &&
+                        read(fd, &answer, 1) == 1 && answer == '\n';
+  close(fd);
+  return answered;
+}
+
 // Each test gets its own session directory, so tests never see each other's lock.
 class InstanceGuard : public ::testing::Test {
  protected:
@@ -66,6 +90,17 @@ class InstanceGuard : public ::testing::Test {
     return lockHeld();
   }
 
+  // A copy is up, its window shown and its event loop running, once it answers
+  // a later start; one that never started, or died, never does.
+  static bool waitForWindow(const fs::path& lock) {
+    for (int i = 0; i < 200; ++i) {
+      if (askedForward(meetingPlace(lock))) return true;
+      usleep(25'000);
+    }
+    return false;
+  }
+  bool waitForWindow() const { return waitForWindow(lockFile()); }
+
   static void expectSilentExit(ChildProcess& p, int code) {
     const auto done = p.waitFor(10s);
     ASSERT_TRUE(done.has_value()) << "still running";
@@ -82,18 +117,27 @@ class InstanceGuard : public ::testing::Test {
 TEST_F(InstanceGuard, OfTwentyConcurrentStartsOneKeepsRunning) {
   std::vector<std::unique_ptr<ChildProcess>> copies;
   for (int i = 0; i < 20; ++i) copies.push_back(start());
-  int running = 0;
-  for (auto& copy : copies) {
-    const auto done = copy->waitFor(3s);
-    if (!done) {
-      ++running;
-      continue;
+  ASSERT_TRUE(waitForWindow()) << "no copy came up";
+  // Every other copy ends by itself; the one whose window answered runs on.
+  std::vector<quillmar::testing::Finished> ended;
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (copies.size() > 1 && std::chrono::steady_clock::now() < deadline) {
+    for (auto it = copies.begin(); it != copies.end();) {
+      if (const auto done = (*it)->waitFor(0ms)) {
+        ended.push_back(*done);
+        it = copies.erase(it);
+      } else {
+        ++it;
+      }
     }
-    EXPECT_EQ(done->exitCode, 0);
-    EXPECT_EQ(done->out + done->err, "");
+    usleep(25'000);
   }
-  EXPECT_EQ(running, 1);
-  EXPECT_TRUE(lockHeld());
+  ASSERT_EQ(copies.size(), 1u) << "copies still running";
+  for (const auto& done : ended) {
+    EXPECT_EQ(done.exitCode, 0);
+    EXPECT_EQ(done.out + done.err, "");
+  }
+  EXPECT_TRUE(waitForWindow()) << "the copy that runs on no longer answers";
 }
 
 TEST_F(InstanceGuard, ALaterStartRunsOnceTheHolderIsKilled) {
@@ -101,14 +145,14 @@ TEST_F(InstanceGuard, ALaterStartRunsOnceTheHolderIsKilled) {
   ASSERT_TRUE(waitForLock());
   auto second = start();
   expectSilentExit(*second, 0);
-  EXPECT_FALSE(first->waitFor(200ms).has_value()) << "the first copy must keep running";
+  EXPECT_TRUE(waitForWindow()) << "the first copy must keep running";
 
   first->kill(SIGKILL);
   ASSERT_TRUE(first->waitFor(5s).has_value());
   EXPECT_FALSE(lockHeld());
   auto third = start({}, {"--unknown", "691", "-x", "-platform", "nonexistent", "-reverse"});
-  EXPECT_FALSE(third->waitFor(1500ms).has_value()) << "arguments are ignored and the new copy runs";
-  EXPECT_TRUE(lockHeld());
+  EXPECT_TRUE(waitForWindow()) << "arguments are ignored and the new copy runs";
+  EXPECT_FALSE(third->waitFor(0ms).has_value());
 }
 
 // One runtime directory serves all of a user's sessions; each session, named
@@ -167,8 +211,7 @@ TEST_F(InstanceGuard, LockIsNotInheritedByChildren) {
 TEST_F(InstanceGuard, UsesAPrivateDirectoryWithoutARuntimeDirectory) {
   auto copy = start({"XDG_RUNTIME_DIR=", "TMPDIR=" + root_.string()});
   const fs::path dir = root_ / ("quillmar-" + std::to_string(geteuid()));
-  for (int i = 0; i < 200 && !fs::exists(dir / "com.karvost.quillmar.lock"); ++i) usleep(25'000);
-  EXPECT_FALSE(copy->waitFor(1s).has_value());
+  EXPECT_TRUE(waitForWindow(dir / "com.karvost.quillmar.lock"));
   EXPECT_EQ(fs::status(dir).permissions() & fs::perms::all, fs::perms::owner_all);
   EXPECT_TRUE(fs::exists(dir / "com.karvost.quillmar.lock"));
 }
@@ -196,8 +239,7 @@ std::vector<std::string> freshSession(const fs::path& root) {
 
 TEST_F(InstanceGuard, ARunWritesNothingButItsLock) {
   auto copy = start(freshSession(root_));
-  ASSERT_TRUE(waitForLock());
-  EXPECT_FALSE(copy->waitFor(1s).has_value());
+  ASSERT_TRUE(waitForWindow());
   copy->kill(SIGTERM);
   ASSERT_TRUE(copy->waitFor(5s).has_value());
   EXPECT_EQ(filesUnder(root_), std::vector<fs::path>{"runtime/com.karvost.quillmar.lock"});
@@ -259,15 +301,13 @@ INSTANTIATE_TEST_SUITE_P(Places, UnsafeLockPlace,
                          ::testing::Values(Unsafe::SymlinkedDirectory, Unsafe::SharedDirectory,
                                            Unsafe::ForeignDirectory, Unsafe::SymlinkedLockFile));
 
-// Started from a menu there is no terminal: the reason is shown in a window too.
-TEST_F(InstanceGuard, LockFailureIsAlsoShownInAWindow) {
+// With a display, the reason goes to standard error and to a window, for a
+// start from a menu, which has no terminal; the window is read through the
+// accessibility bus by lock_refusal_test.py.
+TEST_F(InstanceGuard, LockFailureIsStatedWithADisplayToo) {
   fs::create_directory_symlink(root_, root_ / ("quillmar-" + std::to_string(geteuid())));
   auto copy = start({"XDG_RUNTIME_DIR=", "TMPDIR=" + root_.string()});
-  EXPECT_FALSE(copy->waitFor(1500ms).has_value()) << "the error window keeps it up";
-  copy->kill(SIGTERM);
-  const auto done = copy->waitFor(5s);
-  ASSERT_TRUE(done.has_value());
-  EXPECT_TRUE(done->err.starts_with("quillmar: refusing ")) << done->err;
+  EXPECT_TRUE(copy->waitForError("quillmar: refusing ", 10s));
 }
 
 enum class UnsafeRuntime { WorldWritable, Sticky, ForeignOwner, NotADirectory };
@@ -296,9 +336,7 @@ TEST_P(UnsafeRuntimeDirectory, IsPassedOverForThePrivateFallback) {
   }
   auto copy = start({"XDG_RUNTIME_DIR=" + shared.string(), "TMPDIR=" + root_.string()});
   const fs::path fallback = root_ / ("quillmar-" + std::to_string(geteuid())) / "com.karvost.quillmar.lock";
-  for (int i = 0; i < 200 && !fs::exists(fallback); ++i) usleep(25'000);
-  EXPECT_FALSE(copy->waitFor(500ms).has_value());
-  EXPECT_TRUE(fs::exists(fallback));
+  EXPECT_TRUE(waitForWindow(fallback));
   EXPECT_FALSE(fs::exists(shared / "com.karvost.quillmar.lock"));
 }
 
@@ -306,40 +344,13 @@ INSTANTIATE_TEST_SUITE_P(Places, UnsafeRuntimeDirectory,
                          ::testing::Values(UnsafeRuntime::WorldWritable, UnsafeRuntime::Sticky,
                                            UnsafeRuntime::ForeignOwner, UnsafeRuntime::NotADirectory));
 
-// Where the copy holding the lock listens for later starts.
-std::string meetingPlace(const fs::path& lock) {
-  struct stat st {};
-  if (stat(lock.c_str(), &st) != 0) return "";
-  return quillmar::meetingPlaceOf(st.st_dev, st.st_ino);
-}
-
-// Asks the copy listening there to come forward, as a second start does: true
-// when it answers.
-bool askedForward(const std::string& place) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  place.copy(address.sun_path + 1, sizeof address.sun_path - 2);
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  char answer = 0;
-  pollfd waiting{fd, POLLIN, 0};
-  const bool answered = connect(fd, reinterpret_cast<const sockaddr*>(&address),
-                                static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + place.size())) == 0 &&
-                        send(fd, "\n", 1, MSG_NOSIGNAL) == 1 && poll(&waiting, 1, 5000) == 1 &&
-                        read(fd, &answer, 1) == 1 && answer == '\n';
-  close(fd);
-  return answered;
-}
-
 // The running copy answers only its own user: another user's request is not
 // taken, and learns nothing.
 TEST_F(InstanceGuard, OnlyTheUsersOwnStartsAreAnswered) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to ask as another user";
   auto copy = start();
-  ASSERT_TRUE(waitForLock());
+  ASSERT_TRUE(waitForWindow()) << "the running copy does not answer its own user";
   const std::string place = meetingPlace(lockFile());
-  bool listening = false;
-  for (int i = 0; i < 200 && !(listening = askedForward(place)); ++i) usleep(25'000);
-  ASSERT_TRUE(listening) << "the running copy does not answer its own user";
   const pid_t stranger = fork();
   if (stranger == 0) _exit(setuid(65534) == 0 && !askedForward(place) ? 0 : 1);
   int status = 0;
@@ -356,8 +367,7 @@ TEST_F(InstanceGuard, ALockLeftByAnotherUserIsReplaced) {
   fs::permissions(lockFile(), fs::perms::owner_read | fs::perms::owner_write);
   ASSERT_EQ(chown(lockFile().c_str(), 65534, 65534), 0);
   auto copy = start();
-  ASSERT_TRUE(waitForLock());
-  EXPECT_FALSE(copy->waitFor(500ms).has_value());
+  EXPECT_TRUE(waitForWindow());
 }
 
 // Started with stdin, stdout and stderr closed: nothing may be written into the lock.
@@ -365,8 +375,7 @@ TEST_F(InstanceGuard, ClosedStandardStreamsDoNotReceiveTheLock) {
   auto copy = std::make_unique<ChildProcess>(
       std::vector<std::string>{"/bin/sh", "-c", R"(exec <&- >&- 2>&- "$0" -platform nonexistent)", QUILLMAR_PATH},
       std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime().string(), "QT_QPA_PLATFORM=offscreen"});
-  ASSERT_TRUE(waitForLock());
-  EXPECT_FALSE(copy->waitFor(1s).has_value());
+  ASSERT_TRUE(waitForWindow());
   for (const int fd : {0, 1, 2}) {
     std::error_code ec;
     const auto target = fs::read_symlink(fs::path("/proc") / std::to_string(copy->pid()) / "fd" / std::to_string(fd), ec);

@@ -49,11 +49,11 @@ grep -q 'wl_display@1\.get_registry(' "$asking" || fail "a second start with no 
 
 kill "$first"
 wait "$first" 2>/dev/null || true
-"${session[@]}" "$quillmar" 2>/dev/null &
+"${session[@]}" WAYLAND_DEBUG=client "$quillmar" 2>"$log" &
 third=$!
 pids+=("$third")
-sleep 2
-kill -0 "$third" 2>/dev/null || fail "a start after the first copy ended did not run"
+for _ in $(seq 100); do mapped && break; sleep 0.1; done
+mapped && kill -0 "$third" 2>/dev/null || fail "a start after the first copy ended showed no window"
 kill "$third"
 
 # Leaks are the offscreen run's to find: Qt's Wayland plugin leaves its

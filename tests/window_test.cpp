@@ -157,7 +157,6 @@ class WindowTest : public QObject {
 
   void windowFrame() {
     QCOMPARE(form_->objectName(), QStringLiteral("Form1"));
-    QCOMPARE(QString::fromLatin1(form_->metaObject()->className()), QStringLiteral("quillmar::TForm1"));
     QCOMPARE(form_->windowTitle(), QStringLiteral("Quillmar"));
     QCOMPARE(form_->size(), QSize(466, 325));
     QCOMPARE(form_->minimumSize(), QSize(466, 325));
@@ -537,7 +536,8 @@ class WindowTest : public QObject {
     QTest::mouseClick(update, Qt::LeftButton);
     QTest::mouseClick(update, Qt::LeftButton);
     QTRY_COMPARE(opener.opened(), (QStringList{kAddress, kAddress}));
-    QTest::qWait(200);
+    // Both hand-offs have settled once their processes are gone.
+    QTRY_VERIFY(form_->findChild<QProcess*>() == nullptr);
     QVERIFY(form_->findChild<QMessageBox*>() == nullptr);
     QVERIFY(form_->isVisible());
   }

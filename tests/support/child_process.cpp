@@ -109,13 +109,21 @@ std::optional<Finished> ChildProcess::waitFor(std::chrono::milliseconds timeout)
   return result_;
 }
 
-bool ChildProcess::waitForOutput(const std::string& text, std::chrono::milliseconds timeout) {
+bool ChildProcess::waitForText(const std::string& stream, const std::string& text, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (result_.out.find(text) == std::string::npos) {
+  while (stream.find(text) == std::string::npos) {
     if (std::chrono::steady_clock::now() >= deadline) return false;
     drain(20);
   }
   return true;
+}
+
+bool ChildProcess::waitForOutput(const std::string& text, std::chrono::milliseconds timeout) {
+  return waitForText(result_.out, text, timeout);
+}
+
+bool ChildProcess::waitForError(const std::string& text, std::chrono::milliseconds timeout) {
+  return waitForText(result_.err, text, timeout);
 }
 
 Finished run(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {

@@ -30,12 +30,15 @@ class ChildProcess {
   std::optional<Finished> waitFor(std::chrono::milliseconds timeout);
   // Reads output until stdout holds the text; false if it does not in time.
   bool waitForOutput(const std::string& text, std::chrono::milliseconds timeout);
+  // The same for stderr.
+  bool waitForError(const std::string& text, std::chrono::milliseconds timeout);
   // What stdout has given so far.
   const std::string& output() const { return result_.out; }
   void kill(int signal);
 
  private:
   bool drain(int timeoutMs);
+  bool waitForText(const std::string& stream, const std::string& text, std::chrono::milliseconds timeout);
   pid_t pid_ = -1;
   int outFd_ = -1;
   int errFd_ = -1;
