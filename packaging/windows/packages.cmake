@@ -21,7 +21,7 @@ add_custom_command(OUTPUT ${outputs}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${packages}
   ${commands}
   COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8
-    -DVERSION=${QUILLMAR_VERSION} -DHOST=${QUILLMAR_HOST}
+    -DVERSION=${QUILLMAR_VERSION} -DVERSION_FIELDS=${QUILLMAR_VERSION_DOTTED} -DHOST=${QUILLMAR_HOST}
     -DX64=${packages}/quillmar-${QUILLMAR_VERSION}-windows-x64 -DX86=${packages}/quillmar-${QUILLMAR_VERSION}-windows-x86
     -DICON=${PROJECT_SOURCE_DIR}/resources/icons/quillmar.ico -DLICENSE=${nsis_dir}/license.txt
     -DWIZARD=${nsis_dir}/wizard.bmp -DHEADER=${nsis_dir}/header.bmp

@@ -1,6 +1,6 @@
 ; Quillmar's installer: one 32-bit installer that puts the 64-bit program under
 ; Program Files on 64-bit Windows and the 32-bit program on 32-bit Windows.
-; Defined by the build: VERSION HOST X64 X86 ICON LICENSE WIZARD HEADER OUTFILE.
+; Defined by the build: VERSION VERSION_FIELDS HOST X64 X86 ICON LICENSE WIZARD HEADER OUTFILE.
 Unicode true
 ManifestSupportedOS all
 ManifestDPIAware true
@@ -26,8 +26,8 @@ OutFile "${OUTFILE}"
 InstallDir ""
 BrandingText "Quillmar ${VERSION}"
 
-VIProductVersion 1.0.2011.513
-VIFileVersion 1.0.2011.513
+VIProductVersion ${VERSION_FIELDS}
+VIFileVersion ${VERSION_FIELDS}
 VIAddVersionKey /LANG=2052 ProductName "Quillmar"
 VIAddVersionKey /LANG=2052 CompanyName "Karvost"
 VIAddVersionKey /LANG=2052 FileDescription "Quillmar 安装程序"
