@@ -6,6 +6,7 @@
 #include <string>
 
 #include "catalogue.h"
+#include "catalogue_entries.h"
 #include "utf8.h"
 
 namespace {
@@ -90,7 +91,7 @@ TEST(Catalogue, SizeInTheChineseCodePage) {
   }
   EXPECT_EQ(total, 4198u);
   EXPECT_EQ(longest, 492u);
-  EXPECT_EQ(toGbk(builtinCatalogue()[28]).size(), 492u);
+  EXPECT_EQ(toGbk(quillmar::testing::entry(29)).size(), 492u);
 }
 
 TEST(Catalogue, KeepsTheEasilyLostCharacters) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "catalogue.h"
+#include "catalogue_entries.h"
 #include "child_process.h"
 #include "lookup.h"
 
@@ -22,7 +23,7 @@ namespace {
 using quillmar::builtinCatalogue;
 using quillmar::testing::run;
 
-std::string entryLine(int number) { return std::string(builtinCatalogue()[static_cast<std::size_t>(number - 1)]) + "\n"; }
+std::string entryLine(int number) { return std::string(quillmar::testing::entry(number)) + "\n"; }
 
 std::string allEntries() {
   std::string all;
@@ -216,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
         LocaleCase{kGb, {inGb18030("小")}, inGb18030(kNotFound), "", 1},  // its bytes are also UTF-8 for "С"
         LocaleCase{kGb, {"--json", inGb18030("小")}, "{\"query\":\"小\",\"matches\":[]}\n", "", 1},
         LocaleCase{kGb, {"--json", inGb18030("691】")}, "{\"query\":\"691】\",\"matches\":[" +
-                   nlohmann::json(std::string(builtinCatalogue()[23])).dump() + "]}\n", "", 0},
+                   nlohmann::json(std::string(quillmar::testing::entry(24))).dump() + "]}\n", "", 0},
         LocaleCase{kGb, {"691", inGb18030("错误")}, "", inGb18030(kNotExpected + "错误 (see --help)\n"), 2},
         LocaleCase{kGb, {"\x81\x20"}, "", "quillmar-lookup: an argument is not valid GB18030 (see --help)\n", 2},
         LocaleCase{"C.UTF-8", {"错误 691"}, entryLine(24), "", 0},

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalogue.h"
+#include "catalogue_entries.h"
 #include "folded_search.h"
 #include "lookup.h"
 
@@ -23,20 +24,16 @@ struct QueryCase {
   }
 };
 
-std::vector<int> range(int first, int last) {
-  std::vector<int> r;
-  for (int i = first; i <= last; ++i) r.push_back(i);
-  return r;
-}
-
-const std::vector<int> kPppoeEntries = {1, 2, 3, 4, 5, 6, 7, 13, 16, 17, 29};
+using quillmar::testing::entry;
+using quillmar::testing::kPppoeEntries;
+using quillmar::testing::numbers;
 
 class CatalogueQuery : public ::testing::TestWithParam<QueryCase> {};
 
 TEST_P(CatalogueQuery, FindsExactlyTheseEntriesInOrder) {
   const auto& c = GetParam();
   std::vector<std::string_view> expected;
-  for (const int n : c.entries) expected.push_back(builtinCatalogue()[static_cast<std::size_t>(n - 1)]);
+  for (const int n : c.entries) expected.push_back(entry(n));
   if (expected.empty()) expected.push_back(kNotFoundMessage);
   EXPECT_EQ(lookup(c.query), expected);
 }
@@ -46,12 +43,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         QueryCase{"691", {24}}, QueryCase{"612", {6}}, QueryCase{"611", {6}}, QueryCase{"56k", {23}},
         QueryCase{"56K", {23}}, QueryCase{"", {}}, QueryCase{"999", {}}, QueryCase{"600", {}},
-        QueryCase{"692", {}}, QueryCase{"800", {}}, QueryCase{"62", range(9, 14)}, QueryCase{"61", {6, 7, 8}},
-        QueryCase{"6", range(1, 24)}, QueryCase{"错误", range(1, 29)}, QueryCase{"PPPoE", kPppoeEntries},
+        QueryCase{"692", {}}, QueryCase{"800", {}}, QueryCase{"62", numbers(9, 14)}, QueryCase{"61", {6, 7, 8}},
+        QueryCase{"6", numbers(1, 24)}, QueryCase{"错误", numbers(1, 29)}, QueryCase{"PPPoE", kPppoeEntries},
         QueryCase{"pppoe", kPppoeEntries}, QueryCase{"PpPoE", kPppoeEntries}, QueryCase{" 691", {24}},
         QueryCase{"691 ", {}}, QueryCase{"６９１", {}}, QueryCase{"691】", {24}}, QueryCase{"【错误 797】", {29}},
         QueryCase{"\"错误629\"", {14}}, QueryCase{"(xx)\"", {29}}, QueryCase{"680】　没有", {23}},
-        QueryCase{"phone book file", {9, 10, 12}}, QueryCase{"PHONE BOOK", range(9, 13)},
+        QueryCase{"phone book file", {9, 10, 12}}, QueryCase{"PHONE BOOK", numbers(9, 13)},
         QueryCase{"ｐｐｐｏｅ", {}}, QueryCase{std::string("691\0", 4), {}}, QueryCase{std::string("\0", 1), {}},
         QueryCase{"\xE9", {}}, QueryCase{"\x94\x99", {}}, QueryCase{"\xC0\xAF", {}},
         QueryCase{"691\xFF", {}}, QueryCase{std::string(5000, '6'), {}}));
@@ -61,13 +58,13 @@ TEST(Lookup, LongerThanEveryEntryFindsNothing) {
   const std::string longest(
       *std::max_element(catalogue.begin(), catalogue.end(), [](auto a, auto b) { return a.size() < b.size(); }));
   EXPECT_EQ(lookup(longest + "x"), std::vector<std::string_view>{kNotFoundMessage});
-  EXPECT_EQ(lookup(longest), std::vector<std::string_view>{builtinCatalogue()[28]});
+  EXPECT_EQ(lookup(longest), std::vector<std::string_view>{entry(29)});
 }
 
 TEST(Lookup, ConsecutiveLookupsAreIndependent) {
   const auto first = lookup("691");
   const auto second = lookup("612");
-  EXPECT_EQ(second, std::vector<std::string_view>{builtinCatalogue()[5]});
+  EXPECT_EQ(second, std::vector<std::string_view>{entry(6)});
   EXPECT_EQ(lookup("691"), first);
 }
 

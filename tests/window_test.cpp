@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "catalogue.h"
+#include "catalogue_entries.h"
 #include "lookup.h"
 #include "message_box.h"
 #include "platform_start.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-QString entry(int number) { return QString::fromStdString(std::string(quillmar::builtinCatalogue()[static_cast<std::size_t>(number - 1)])); }
+QString entry(int number) { return QString::fromUtf8(quillmar::testing::entry(number)); }
 const QString kNotFound = QString::fromUtf8(quillmar::kNotFoundMessage);
 
 bool onX() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
