@@ -16,12 +16,14 @@
 
 #include "child_process.h"
 #include "forward_request.h"
+#include "wait_until.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using quillmar::testing::ChildProcess;
+using quillmar::testing::waitUntil;
 
 // Where the copy holding the lock listens for later starts.
 std::string meetingPlace(const fs::path& lock) {
@@ -85,19 +87,12 @@ class InstanceGuard : public ::testing::Test {
     return held;
   }
 
-  bool waitForLock() const {
-    for (int i = 0; i < 200 && !lockHeld(); ++i) usleep(25'000);
-    return lockHeld();
-  }
+  bool waitForLock() const { return waitUntil([this] { return lockHeld(); }); }
 
   // A copy is up, its window shown and its event loop running, once it answers
   // a later start; one that never started, or died, never does.
   static bool waitForWindow(const fs::path& lock) {
-    for (int i = 0; i < 200; ++i) {
-      if (askedForward(meetingPlace(lock))) return true;
-      usleep(25'000);
-    }
-    return false;
+    return waitUntil([&] { return askedForward(meetingPlace(lock)); });
   }
   bool waitForWindow() const { return waitForWindow(lockFile()); }
 
@@ -120,18 +115,20 @@ TEST_F(InstanceGuard, OfTwentyConcurrentStartsOneKeepsRunning) {
   ASSERT_TRUE(waitForWindow()) << "no copy came up";
   // Every other copy ends by itself; the one whose window answered runs on.
   std::vector<quillmar::testing::Finished> ended;
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
-  while (copies.size() > 1 && std::chrono::steady_clock::now() < deadline) {
-    for (auto it = copies.begin(); it != copies.end();) {
-      if (const auto done = (*it)->waitFor(0ms)) {
-        ended.push_back(*done);
-        it = copies.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    usleep(25'000);
-  }
+  waitUntil(
+      [&] {
+        for (auto it = copies.begin(); it != copies.end();) {
+          const auto done = (*it)->waitFor(0ms);
+          if (!done) {
+            ++it;
+            continue;
+          }
+          ended.push_back(*done);
+          it = copies.erase(it);
+        }
+        return copies.size() <= 1;
+      },
+      20s);
   ASSERT_EQ(copies.size(), 1u) << "copies still running";
   for (const auto& done : ended) {
     EXPECT_EQ(done.exitCode, 0);
@@ -175,8 +172,7 @@ TEST_F(InstanceGuard, EachSessionOfTheUserRunsItsOwnCopy) {
       for (const auto& e : fs::directory_iterator(runtime())) locks += held(e.path()) ? 1 : 0;
       return locks == 2;
     };
-    for (int i = 0; i < 200 && !bothHeld(); ++i) usleep(25'000);
-    ASSERT_TRUE(bothHeld()) << one << " and " << other << " do not run side by side";
+    ASSERT_TRUE(waitUntil(bothHeld)) << one << " and " << other << " do not run side by side";
     auto again = start({runtimeDir, one});
     expectSilentExit(*again, 0);
     EXPECT_FALSE(first->waitFor(0ms).has_value()) << one;
