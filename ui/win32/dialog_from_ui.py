@@ -166,7 +166,7 @@ def main(form_path, dialog_path, layout_path):
     client = geometry(form)[2:]
     with open(layout_path, "w", encoding="utf-8") as out:
         out.write("// Made from the Designer form by dialog_from_ui.py.\n#pragma once\n\n"
-                  '#include "form1_ids.h"\n#include "layout.h"\n\n'
+                  '#include "form1_ids.h"\n#include "placement.h"\n\n'
                   "namespace quillmar::win32 {\n\n"
                   f"inline constexpr Size kClientSize{{{client[0]}, {client[1]}}};\n\n"
                   "// The pages' places in the window.\n"

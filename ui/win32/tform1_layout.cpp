@@ -13,6 +13,7 @@
 #include "banner_bitmap.h"
 #include "dpi.h"
 #include "form1_layout.h"
+#include "layout.h"
 #include "control_text.h"
 
 namespace quillmar::win32 {
