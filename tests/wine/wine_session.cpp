@@ -1,11 +1,13 @@
 #include "wine_session.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "form1_layout.h"
@@ -18,22 +20,30 @@ using namespace std::chrono_literals;
 
 std::string displayName;  // set by the environment below
 
-// One Xvfb for the whole run; each test starts from a fresh wine session on
-// it. It keeps its root window's properties when the last client leaves, so
-// a work area a test sets there holds until wine starts and reads it.
+// One X display for the whole run; each test starts from a fresh wine
+// session on it. A client stays on it throughout, so that the server keeps
+// its root window's properties between the others: a work area a test sets
+// there holds until wine starts and reads it.
 class XDisplay : public ::testing::Environment {
  public:
   void SetUp() override {
-    server_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-        QUILLMAR_XVFB, "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
-    ASSERT_TRUE(server_->waitForOutput("\n", 10s)) << "Xvfb did not start";
-    const std::string& number = server_->output();
-    displayName.assign(":").append(number, 0, number.find('\n'));
+    display_ = std::make_unique<ChildProcess>(std::vector<std::string>{
+        QUILLMAR_ON_XVFB, "1024x768", "/bin/sh", "-c", "echo \"$DISPLAY $$\"; exec \"$0\" -root -spy _NET_WORKAREA",
+        QUILLMAR_XPROP});
+    ASSERT_TRUE(display_->waitForOutput("\n", 30s)) << "no X display";
+    std::istringstream line(display_->output());
+    line >> displayName >> holder_;
   }
-  void TearDown() override { server_.reset(); }
+  // The display ends once its last command does.
+  void TearDown() override {
+    if (holder_ > 0) kill(holder_, SIGTERM);
+    display_->waitFor(10s);
+    display_.reset();
+  }
 
  private:
-  std::unique_ptr<ChildProcess> server_;
+  std::unique_ptr<ChildProcess> display_;
+  pid_t holder_ = 0;
 };
 
 [[maybe_unused]] ::testing::Environment* const xDisplay = ::testing::AddGlobalTestEnvironment(new XDisplay);
