@@ -186,7 +186,8 @@ class WindowsWindowWithoutABrowser : public WindowsWindow {
 
 TEST_F(WindowsWindowWithoutABrowser, UpdateShowsTheAddressToCopy) {
   click(IDC_BUTTON2);
-  const std::string shown = "Quillmar\n" + std::string(quillmar::kNoBrowserMessage) + QUILLMAR_UPDATE_ADDRESS;
+  const std::string shown =
+      std::string(kWindowTitle) + "\n" + std::string(quillmar::kNoBrowserMessage) + QUILLMAR_UPDATE_ADDRESS;
   ASSERT_TRUE(waitUntil([&] { return probe("message") == shown; })) << probe("message");
   keys({"key", "Return"});
   EXPECT_TRUE(waitUntil([&] { return probe("message") == "(none)"; })) << "Enter leaves the address box open";
@@ -257,10 +258,10 @@ TEST_F(WineSession, StartUpFailureSaysWhatHappenedAndKeepsItsExitCode) {
   ASSERT_TRUE(others_.back()->waitForOutput("held", 20s));
   window_ = start();
   const std::string shown =
-      "Quillmar\n" + std::string(quillmar::kCannotStartMessage) + std::string(quillmar::kLockNameTakenMessage);
+      std::string(kWindowTitle) + "\n" + std::string(kCannotStartMessage) + std::string(kLockNameTakenMessage);
   ASSERT_TRUE(waitUntil([&] { return probe("message") == shown; })) << probe("message");
   EXPECT_EQ(probe("count"), "0") << "a window beside the box";
-  ASSERT_TRUE(waitUntil([&] { return xFocus() == "Quillmar"; })) << "the box never got the keyboard";
+  ASSERT_TRUE(waitUntil([&] { return xFocus() == kWindowTitle; })) << "the box never got the keyboard";
   keys({"key", "Return"});
   const auto done = window_->waitFor(20s);
   ASSERT_TRUE(done.has_value()) << "still running after the box was closed";

@@ -5,7 +5,6 @@
 #include <map>
 #include <sstream>
 
-#include "catalogue.h"
 #include "form1_layout.h"
 #include "lookup.h"
 #include "wine_session.h"
