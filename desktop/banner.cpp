@@ -54,8 +54,6 @@ std::vector<Span> spansFor(int from, int to) {
 
 }  // namespace
 
-int bannerArtworkScale(int stripWidth) { return stripWidth > kBannerWidth ? 2 : 1; }
-
 std::optional<BannerPixels> decodeBanner(std::span<const unsigned char> jpeg, int artworkScale) {
   if (artworkScale != 1 && artworkScale != 2) return std::nullopt;
   const int width = kBannerWidth * artworkScale;
@@ -111,6 +109,14 @@ BannerPixels resampled(const BannerPixels& picture, int width, int height) {
     }
   }
   return out;
+}
+
+std::optional<BannerPixels> bannerFor(int width, int height,
+                                      const std::function<std::span<const unsigned char>(int scale)>& artwork) {
+  const int scale = width > kBannerWidth ? 2 : 1;
+  const auto picture = decodeBanner(artwork(scale), scale);
+  if (!picture) return std::nullopt;
+  return resampled(*picture, width, height);
 }
 
 }  // namespace quillmar

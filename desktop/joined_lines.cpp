@@ -11,4 +11,14 @@ std::string joinedLines(std::span<const std::string_view> lines, std::string_vie
   return text;
 }
 
+std::vector<std::string> linesOf(std::string_view text, std::string_view lineBreak) {
+  std::vector<std::string> lines;
+  std::size_t begin = 0;
+  for (std::size_t end; (end = text.find(lineBreak, begin)) != std::string_view::npos; begin = end + lineBreak.size()) {
+    lines.emplace_back(text.substr(begin, end - begin));
+  }
+  lines.emplace_back(text.substr(begin));
+  return lines;
+}
+
 }  // namespace quillmar

@@ -17,4 +17,7 @@ inline constexpr std::string_view kCannotStartMessage = "Quillmar 无法启动�
 inline constexpr std::string_view kLockNameTakenMessage =
     "另一个程序占用了 Quillmar 用来防止重复运行的名称“title”。请关闭其他程序，或重新启动电脑，然后再打开 Quillmar。";
 
+// The window's title, and that of its message boxes.
+inline constexpr std::string_view kWindowTitle = "Quillmar";
+
 }  // namespace quillmar

@@ -141,8 +141,29 @@ TEST(Banner, ResamplesByAreaAverage) {
       EXPECT_EQ(out.width * out.height, static_cast<int>(c.expected.size())) << c.name;
     }
   }
-  EXPECT_EQ(quillmar::bannerArtworkScale(466), 1);
-  EXPECT_EQ(quillmar::bannerArtworkScale(583), 2);
+}
+
+struct StripCase {
+  int width, height;
+  int artwork;  // the scale of the artwork it is drawn from
+};
+
+TEST(Banner, AStripWiderThanTheBannerIsDrawnFromTheDoubleArtworkShrunk) {
+  const Bytes single = encode({});
+  const Bytes twice = encode({.width = quillmar::kBannerWidth * 2, .height = quillmar::kBannerHeight * 2});
+  const std::vector<StripCase> cases = {{466, 73, 1}, {350, 55, 1}, {467, 73, 2}, {583, 91, 2}, {932, 146, 2}};
+  for (const auto& c : cases) {
+    std::vector<int> asked;
+    const auto strip = quillmar::bannerFor(c.width, c.height, [&](int scale) {
+      asked.push_back(scale);
+      return std::span<const unsigned char>(scale == 1 ? single : twice);
+    });
+    EXPECT_EQ(asked, std::vector<int>{c.artwork}) << c.width;
+    ASSERT_TRUE(strip.has_value()) << c.width;
+    EXPECT_EQ(strip->width, c.width);
+    EXPECT_EQ(strip->height, c.height);
+    EXPECT_EQ(strip->rgb.size(), static_cast<std::size_t>(c.width * c.height * 3)) << c.width;
+  }
 }
 
 }  // namespace

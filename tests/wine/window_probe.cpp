@@ -1,5 +1,11 @@
 // Reads the running Quillmar window from outside, as an assistive tool would,
-// so tests under wine can check what the user sees.
+// so tests under wine can check what the user sees. Asked one question on its
+// command line it answers on standard output and exits; started as
+//   window_probe serve      it reads one question a line on standard input, each
+//                           its words after "window_probe", and answers the Nth
+//                           with "@N STATUS", a newline, the answer and "@N.",
+//                           another newline; STATUS is what the exit code would be
+// The questions:
 //   window_probe client     client-area size, "WIDTHxHEIGHT"
 //   window_probe frame      the window's frame on the screen, "LEFT TOP RIGHT BOTTOM"
 //   window_probe workarea   the work area of the window's monitor, "LEFT TOP RIGHT BOTTOM"
@@ -27,7 +33,7 @@
 //                           with its exit code
 //   window_probe version FILE  the version resource of FILE: the fixed version, then NAME=VALUE
 //                           lines of its Chinese (Simplified) strings
-// Exits 1 when there is no window or no such control.
+// Exits 1 when there is no window or no such control; "hidden" is asked on the command line only.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -36,6 +42,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -69,9 +76,10 @@ std::string edges(const RECT& box) {
          std::to_string(box.bottom);
 }
 
+std::string answer;  // what the question being answered says
+
 int say(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fputc('\n', stdout);
+  answer += text + "\n";
   return 0;
 }
 
@@ -165,7 +173,7 @@ int startHidden(wchar_t* file) {
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(file, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) return 1;
   if (WaitForInputIdle(process.hProcess, 20000) == 0) {
-    say("idle");
+    std::fputs("idle\n", stdout);
     std::fflush(stdout);
   }
   WaitForSingleObject(process.hProcess, INFINITE);
@@ -196,14 +204,11 @@ int version(const wchar_t* file) {
   return say(out);
 }
 
-}  // namespace
-
-int wmain(int argc, wchar_t** argv) {
-  _setmode(_fileno(stdout), _O_BINARY);  // the window's own "\r\n", unchanged
+// Answers one question, its words in argv[1] to argv[argc - 1].
+int ask(int argc, wchar_t** argv) {
   const std::wstring command = argc > 1 ? argv[1] : L"";
   if (command == L"count") return countWindows();
   if (command == L"version" && argc > 2) return version(argv[2]);
-  if (command == L"hidden" && argc > 2) return startHidden(argv[2]);
   const HWND window = mainWindow();
   if (command == L"message") return message(window);
   if (window == nullptr) return 1;
@@ -242,7 +247,7 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"boxes" || command == L"handles") {
     std::string lines;
     EnumChildWindows(window, command == L"boxes" ? describe : listHandle, reinterpret_cast<LPARAM>(&lines));
-    std::fwrite(lines.data(), 1, lines.size(), stdout);
+    answer += lines;
     return 0;
   }
   if (command == L"focus") {
@@ -267,4 +272,36 @@ int wmain(int argc, wchar_t** argv) {
     return say(std::to_string(start) + " " + std::to_string(end));
   }
   return 1;
+}
+
+void write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+// Questions a line until standard input ends; each answer is flushed at once.
+int serve() {
+  char line[4096];
+  for (long number = 1; std::fgets(line, sizeof line, stdin) != nullptr; ++number) {
+    std::istringstream words(line);
+    std::vector<std::wstring> owned{L"window_probe"};
+    for (std::string word; words >> word;) owned.push_back(quillmar::toWide(word));
+    std::vector<wchar_t*> argv;
+    for (std::wstring& word : owned) argv.push_back(word.data());
+    answer.clear();
+    const int status = ask(static_cast<int>(argv.size()), argv.data());
+    const std::string tag = "@" + std::to_string(number);
+    write(tag + " " + std::to_string(status) + "\n" + answer + tag + ".\n");
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  _setmode(_fileno(stdout), _O_BINARY);  // the window's own "\r\n", unchanged
+  const std::wstring command = argc > 1 ? argv[1] : L"";
+  if (command == L"serve") return serve();
+  if (command == L"hidden" && argc > 2) return startHidden(argv[2]);
+  const int status = ask(argc, argv);
+  write(answer);
+  return status;
 }

@@ -49,14 +49,14 @@ QFont statusBarFont() {
 QPixmap bannerPicture(qreal ratio) {
   const int width = qRound(kBannerWidth * ratio);
   const int height = qRound(kBannerHeight * ratio);
-  const int artworkScale = bannerArtworkScale(width);
-  QFile file(artworkScale == 1 ? QStringLiteral(":/banner.jpg") : QStringLiteral(":/banner-2x.jpg"));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray jpeg = file.readAll();
-  const auto artwork = decodeBanner(
-      {reinterpret_cast<const unsigned char*>(jpeg.constData()), static_cast<std::size_t>(jpeg.size())}, artworkScale);
-  if (!artwork) return {};
-  const BannerPixels pixels = resampled(*artwork, width, height);
+  QByteArray jpeg;
+  const auto banner = bannerFor(width, height, [&](int scale) {
+    QFile file(scale == 1 ? QStringLiteral(":/banner.jpg") : QStringLiteral(":/banner-2x.jpg"));
+    if (file.open(QIODevice::ReadOnly)) jpeg = file.readAll();
+    return std::span(reinterpret_cast<const unsigned char*>(jpeg.constData()), static_cast<std::size_t>(jpeg.size()));
+  });
+  if (!banner) return {};
+  const BannerPixels& pixels = *banner;
   QPixmap picture = QPixmap::fromImage(QImage(pixels.rgb.data(), width, height, width * 3, QImage::Format_RGB888));
   picture.setDevicePixelRatio(ratio);
   return picture;

@@ -2,10 +2,13 @@
 """Makes the Windows window's dialog templates and its pixel layout from the
 Designer form, so that every caption and place is written once.
 
-Usage: dialog_from_ui.py FORM.ui DIALOG.rc LAYOUT.h
+Usage: dialog_from_ui.py FORM.ui DIALOG.rc LAYOUT.h IDS.h
 
 DIALOG.rc holds the window and its two pages as dialog templates, with the
-tab captions and screen-reader names in a string table. LAYOUT.h holds every
+tab captions and screen-reader names in a string table. IDS.h names the
+window, its pages and every control for the resource script and the code:
+the window's controls from 1001, each page's from 1001 plus a hundred times
+its number, in the form's order. LAYOUT.h holds every
 control's place and size in pixels at 96 DPI, which the window scales exactly
 to the screen's DPI; the template's dialog units only place the controls until
 then, and so are rounded freely.
@@ -18,8 +21,9 @@ PIXELS_PER_UNIT = 1.5
 
 
 def prop(widget, name, kind):
+    """A property's value; Designer leaves out one at its default, read as ""."""
     node = widget.find(f"property[@name='{name}']/{kind}")
-    return None if node is None else (node.text or "")
+    return "" if node is None else (node.text or "")
 
 
 def geometry(widget):
@@ -32,7 +36,18 @@ def ident(widget):
 
 
 def quoted(text):
-    return '"' + text.replace('"', '""') + '"'
+    return '"' + text.replace("\\", "\\\\").replace('"', '""') + '"'
+
+
+def is_picture(widget):
+    """A label the form marks as a picture shows a bitmap instead of text."""
+    return widget.get("class") == "QLabel" and prop(widget, "picture", "bool") == "true"
+
+
+def buddies(form):
+    """Each control a label names, by name, with that label."""
+    return {w.find("property[@name='buddy']/cstring").text: w for w in form.iter("widget")
+            if w.find("property[@name='buddy']") is not None}
 
 
 def units(box):
@@ -42,21 +57,21 @@ def units(box):
 def control(widget):
     """The template line of one control: caption, class and styles."""
     kind = widget.get("class")
-    text = prop(widget, "text", "string") or ""
+    text = prop(widget, "text", "string")
     styles = []
-    if kind == "QLabel" and text:
-        window_class = '"Static"'
-        styles.append("SS_LEFT")
-    elif kind == "QLabel":
+    if is_picture(widget):
         window_class = '"Static"'
         styles += ["SS_BITMAP", "WS_CLIPSIBLINGS"]
+    elif kind == "QLabel":
+        window_class = '"Static"'
+        styles.append("SS_LEFT")
     elif kind == "QPushButton":
         window_class = '"Button"'
         styles += ["BS_PUSHBUTTON", "WS_TABSTOP"]
     elif kind == "QGroupBox":
         window_class = '"Button"'
         styles.append("BS_GROUPBOX")
-        text = prop(widget, "title", "string") or ""
+        text = prop(widget, "title", "string")
     elif kind == "QTabWidget":
         window_class = "WC_TABCONTROLA"
         styles.append("WS_TABSTOP")
@@ -90,11 +105,9 @@ def control(widget):
             f"{' | '.join(styles)}, {units(geometry(widget))}")
 
 
-def in_creation_order(widgets):
+def in_creation_order(widgets, labels):
     """The widgets as the dialog creates them: a label that names a control
     (its buddy) right before that control, where screen readers look for it."""
-    labels = {w.find("property[@name='buddy']/cstring").text: w for w in widgets
-              if w.find("property[@name='buddy']") is not None}
     ordered = []
     for widget in widgets:
         if widget in labels.values():
@@ -113,10 +126,26 @@ def page_box(tabs, page_size):
     return (x + border, y + height - border - page_size[1], *page_size)
 
 
-def main(form_path, dialog_path, layout_path):
+def identifiers(form):
+    """The ids header: the window and its pages, then every control."""
+    lines = ["#define IDD_FORM1 100"]
+    controls = [(0, widget) for widget in form.findall("widget")]
+    for tabs in form.findall("widget[@class='QTabWidget']"):
+        for number, page in enumerate(tabs.findall("widget"), start=1):
+            lines.append(f"#define IDD_TABSHEET{number} {100 + number}")
+            for child in page.findall("widget"):
+                controls += [(number, child)] + [(number, grandchild) for grandchild in child.findall("widget")]
+    lines.append("")
+    counts = {}
+    for number, widget in controls:
+        counts[number] = counts.get(number, 0) + 1
+        lines.append(f"#define {ident(widget)} {1000 + 100 * number + counts[number]}")
+    return "\n".join(lines) + "\n"
+
+
+def main(form_path, dialog_path, layout_path, ids_path):
     form = ET.parse(form_path).getroot().find("widget")
-    named = {w.find("property[@name='buddy']/cstring").text for w in form.iter("widget")
-             if w.find("property[@name='buddy']") is not None}
+    labels = buddies(form)
     dialogs, strings, places, pages = [], [], [], []
 
     def template(ident_, box, style, caption, children):
@@ -130,16 +159,16 @@ def main(form_path, dialog_path, layout_path):
 
     def add(widget, parent, lines):
         name = prop(widget, "accessibleName", "string")
-        if name and widget.get("name") not in named:
+        if name and widget.get("name") not in labels:
             strings.append(f"  {ident(widget)} {quoted(name)}")
-        autosized = widget.get("class") == "QLabel" and bool(prop(widget, "text", "string"))
+        autosized = widget.get("class") == "QLabel" and not is_picture(widget)
         buddy = widget.find("property[@name='buddy']/cstring")
         places.append(f"    {{{ident(widget)}, {parent}, {{{', '.join(map(str, geometry(widget)))}}}, "
                       f"{'true' if autosized else 'false'}, {'IDC_' + buddy.text.upper() if buddy is not None else 0}}},")
         lines.append(control(widget))
 
     top = []
-    for widget in in_creation_order(form.findall("widget")):
+    for widget in in_creation_order(form.findall("widget"), labels):
         add(widget, 0, top)
         if widget.get("class") != "QTabWidget":
             continue
@@ -150,7 +179,7 @@ def main(form_path, dialog_path, layout_path):
             pages.append(f"    {{{', '.join(map(str, page_box(widget, size)))}}},")
             for child in contents:
                 add(child, number, children)
-                for grandchild in in_creation_order(child.findall("widget")):
+                for grandchild in in_creation_order(child.findall("widget"), labels):
                     add(grandchild, number, children)
             strings.append(f"  IDD_TABSHEET{number} {quoted(page.find('attribute/string').text)}")
             template(f"IDD_TABSHEET{number}", (0, 0, *size), "DS_CONTROL | WS_CHILD", None, children)
@@ -163,10 +192,13 @@ def main(form_path, dialog_path, layout_path):
         out.write("// Made from the Designer form by dialog_from_ui.py.\n")
         out.write("\n".join(dialogs))
         out.write("\nSTRINGTABLE\nBEGIN\n" + "\n".join(strings) + "\nEND\n")
+    with open(ids_path, "w", encoding="utf-8") as out:
+        out.write("// Made from the Designer form by dialog_from_ui.py.\n#pragma once\n"
+                  '#include "resource_ids.h"\n\n' + identifiers(form))
     client = geometry(form)[2:]
     with open(layout_path, "w", encoding="utf-8") as out:
         out.write("// Made from the Designer form by dialog_from_ui.py.\n#pragma once\n\n"
-                  '#include "form1_ids.h"\n#include "layout.h"\n\n'
+                  '#include "form1_ids.h"\n#include "placement.h"\n\n'
                   "namespace quillmar::win32 {\n\n"
                   f"inline constexpr Size kClientSize{{{client[0]}, {client[1]}}};\n\n"
                   "// The pages' places in the window.\n"
@@ -179,6 +211,6 @@ def main(form_path, dialog_path, layout_path):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         raise SystemExit(__doc__)
     main(*sys.argv[1:])

@@ -6,10 +6,12 @@ namespace {
 // Windows 10 1607 added per-window DPI; older systems have one DPI for all.
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+using SystemParametersInfoForDpiFn = BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT);
 
 struct Windows10Calls {
   GetDpiForWindowFn getDpiForWindow = nullptr;
   AdjustWindowRectExForDpiFn adjustWindowRectExForDpi = nullptr;
+  SystemParametersInfoForDpiFn systemParametersInfoForDpi = nullptr;
 };
 
 template <typename Fn>
@@ -21,19 +23,24 @@ const Windows10Calls& windows10() {
   static const Windows10Calls calls = [] {
     const HMODULE user32 = GetModuleHandleW(L"user32.dll");
     return Windows10Calls{lookUp<GetDpiForWindowFn>(user32, "GetDpiForWindow"),
-                          lookUp<AdjustWindowRectExForDpiFn>(user32, "AdjustWindowRectExForDpi")};
+                          lookUp<AdjustWindowRectExForDpiFn>(user32, "AdjustWindowRectExForDpi"),
+                          lookUp<SystemParametersInfoForDpiFn>(user32, "SystemParametersInfoForDpi")};
   }();
   return calls;
+}
+
+UINT systemDpi() {
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? static_cast<UINT>(dpi) : 96;
 }
 
 }  // namespace
 
 UINT dpiOf(HWND window) {
   if (windows10().getDpiForWindow != nullptr) return windows10().getDpiForWindow(window);
-  const HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-  ReleaseDC(nullptr, screen);
-  return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+  return systemDpi();
 }
 
 RECT frameFor(HWND window, SIZE client, UINT dpi) {
@@ -46,6 +53,19 @@ RECT frameFor(HWND window, SIZE client, UINT dpi) {
     AdjustWindowRectEx(&frame, style, FALSE, extended);
   }
   return frame;
+}
+
+bool statusBarFontAt(UINT dpi, LOGFONTW& font) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof(metrics);
+  if (windows10().systemParametersInfoForDpi != nullptr) {
+    if (!windows10().systemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi)) return false;
+  } else {
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) return false;
+    metrics.lfStatusFont.lfHeight = MulDiv(metrics.lfStatusFont.lfHeight, static_cast<int>(dpi), static_cast<int>(systemDpi()));
+  }
+  font = metrics.lfStatusFont;
+  return true;
 }
 
 }  // namespace quillmar::win32

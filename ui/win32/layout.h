@@ -2,28 +2,9 @@
 
 #include <windows.h>
 
+#include "placement.h"
+
 namespace quillmar::win32 {
-
-struct Size {
-  int width;
-  int height;
-};
-
-// A place and size in pixels at 96 DPI.
-struct Box {
-  int x;
-  int y;
-  int width;
-  int height;
-};
-
-struct Placement {
-  int id;
-  int parent;  // 0 the window, else the number of the page
-  Box box;
-  bool sizesToCaption;
-  int names;  // the control a label names, 0 for none
-};
 
 // x and y scaled exactly by dpi / 96, each edge rounded on its own, so that
 // neighbours stay neighbours at every scale.

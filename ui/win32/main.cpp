@@ -29,7 +29,7 @@ void bringRunningCopyToFront() {
 // For a user who started the program from a menu and sees no console.
 void showStartupError(const std::string& detail) {
   const std::wstring text = quillmar::toWide(std::string(quillmar::kCannotStartMessage) + detail);
-  MessageBoxW(nullptr, text.c_str(), L"Quillmar", MB_ICONERROR | MB_OK);
+  MessageBoxW(nullptr, text.c_str(), quillmar::toWide(quillmar::kWindowTitle).c_str(), MB_ICONERROR | MB_OK);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue.h"
+#include "control_kind.h"
 #include "control_text.h"
 #include "dpi.h"
 #include "form1_ids.h"
@@ -22,17 +23,11 @@ namespace {
 
 TForm1* formOf(HWND dialog) { return reinterpret_cast<TForm1*>(GetWindowLongPtrW(dialog, DWLP_USER)); }
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t begin = 0;
-  for (std::size_t end; (end = text.find("\r\n", begin)) != std::string::npos; begin = end + 2) {
-    lines.push_back(text.substr(begin, end - begin));
-  }
-  lines.push_back(text.substr(begin));
-  return lines;
+// A push button, which Enter clicks; a group frame is a button too, but takes no keys.
+bool isPushButton(HWND window) {
+  const LONG_PTR type = buttonTypeOf(window);
+  return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
-
-bool isButton(int id) { return id == IDC_BUTTON1 || id == IDC_BUTTON2 || id == IDC_BUTTON3; }
 
 bool modifierHeld() { return GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0; }
 
@@ -111,6 +106,7 @@ INT_PTR CALLBACK TForm1::pageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 // Key releases reach Edit1 itself; the dialog manager sees only the presses.
 LRESULT CALLBACK TForm1::edit1Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form) {
   if (message == WM_KEYUP || message == WM_SYSKEYUP) reinterpret_cast<TForm1*>(form)->Edit1KeyUp(wParam);
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, edit1Proc, 0);
   return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
@@ -168,7 +164,7 @@ void TForm1::Button2Click() {
       ShellExecuteW(hwnd_, nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   // No browser could be started: the address to copy (Ctrl+C copies a message box's text).
   if (opened <= 32) {
-    MessageBoxW(hwnd_, (toWide(kNoBrowserMessage) + address).c_str(), L"Quillmar",
+    MessageBoxW(hwnd_, (toWide(kNoBrowserMessage) + address).c_str(), toWide(kWindowTitle).c_str(),
                 MB_ICONINFORMATION | MB_OK);
   }
 }
@@ -201,7 +197,7 @@ void TForm1::showPage(int index) {
 }
 
 void TForm1::showLookup() {
-  const std::vector<std::string> lines = linesOf(toUtf8(textOf(control(IDC_MEMO_DATA))).value_or(""));
+  const std::vector<std::string> lines = linesOf(toUtf8(textOf(control(IDC_MEMO_DATA))).value_or(""), "\r\n");
   const std::vector<std::string_view> entries(lines.begin(), lines.end());
   // A query with an unpaired surrogate has no UTF-8 form and matches nothing.
   const std::string query = toUtf8(textOf(control(IDC_EDIT1))).value_or("");
@@ -210,7 +206,7 @@ void TForm1::showLookup() {
 
 // Enter on a focused button clicks it once a press, and only with no modifier held.
 bool TForm1::isSwallowed(const MSG& message) const {
-  if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN || !isButton(GetDlgCtrlID(message.hwnd))) return false;
+  if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN || !isPushButton(message.hwnd)) return false;
   const bool repeated = (message.lParam & (LPARAM{1} << 30)) != 0;
   return repeated || modifierHeld();
 }

@@ -12,8 +12,10 @@
 #include "banner.h"
 #include "banner_bitmap.h"
 #include "dpi.h"
-#include "form1_layout.h"
+#include "control_kind.h"
 #include "control_text.h"
+#include "form1_layout.h"
+#include "layout.h"
 
 namespace quillmar::win32 {
 namespace {
@@ -25,16 +27,9 @@ std::span<const unsigned char> resourceBytes(HINSTANCE instance, int id) {
   return {static_cast<const unsigned char*>(LockResource(loaded)), SizeofResource(instance, found)};
 }
 
-// The system's status-bar font, at the given DPI rather than the system's.
 Font statusBarFont(UINT dpi) {
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof(metrics);
-  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) return Font{};
-  const HDC screen = GetDC(nullptr);
-  const int systemDpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  metrics.lfStatusFont.lfHeight = MulDiv(metrics.lfStatusFont.lfHeight, static_cast<int>(dpi), systemDpi);
-  return Font(CreateFontIndirectW(&metrics.lfStatusFont));
+  LOGFONTW font{};
+  return statusBarFontAt(dpi, font) ? Font(CreateFontIndirectW(&font)) : Font{};
 }
 
 // How wide a label's caption is in the label's own font.
@@ -52,18 +47,26 @@ int captionWidth(HWND label) {
 // A group frame's etched line, 2 pixels at 96 DPI.
 constexpr int kGroupFrameLine = 2;
 
-bool isGroupFrame(HWND window) {
-  wchar_t name[16];
-  return GetClassNameW(window, name, 16) > 0 && std::wstring_view(name) == WC_BUTTONW &&
-         (GetWindowLongPtrW(window, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+bool isGroupFrame(HWND window) { return buttonTypeOf(window) == BS_GROUPBOX; }
+
+constexpr const Placement* placementOf(int id) {
+  for (const Placement& placement : kPlacements) {
+    if (placement.id == id) return &placement;
+  }
+  return nullptr;
 }
 
-const Placement& placementOf(int id) {
+constexpr bool isPlaced(int id) { return placementOf(id) != nullptr; }
+
+// The form places the tab control and every control a label names; a form
+// that does not is no window to build.
+constexpr bool everyPlaceLookedUpIsThere() {
   for (const Placement& placement : kPlacements) {
-    if (placement.id == id) return placement;
+    if (placement.names != 0 && !isPlaced(placement.names)) return false;
   }
-  return kPlacements[0];
+  return isPlaced(IDC_PAGECONTROL1);
 }
+static_assert(everyPlaceLookedUpIsThere(), "the form leaves out the tab control or a control a label names");
 
 }  // namespace
 
@@ -120,7 +123,7 @@ void TForm1::setFonts(UINT dpi) {
 void TForm1::placeControls(UINT dpi) {
   // The tabs end where the pages begin, whatever the font's height; the
   // selected tab stands out 3 pixels above the others.
-  const int stripHeight = scaled(kPageBoxes[0], dpi).top - scaled(placementOf(IDC_PAGECONTROL1).box, dpi).top;
+  const int stripHeight = scaled(kPageBoxes[0], dpi).top - scaled(placementOf(IDC_PAGECONTROL1)->box, dpi).top;
   SendMessageW(control(IDC_PAGECONTROL1), TCM_SETITEMSIZE, 0, MAKELPARAM(0, stripHeight - scaled(3, dpi)));
   for (std::size_t i = 0; i < pages_.size(); ++i) {
     const RECT box = scaled(kPageBoxes[i], dpi);
@@ -137,7 +140,7 @@ void TForm1::placeControls(UINT dpi) {
       LONG end = inside.right;
       LONG gap = 0;
       if (placement.names != 0) {
-        end = scaled(placementOf(placement.names).box, dpi).left;
+        end = scaled(placementOf(placement.names)->box, dpi).left;
         gap = std::clamp<LONG>(end - inside.left - width, 0, scaled(2, dpi));
       }
       left = std::max(inside.left, std::min(left, end - gap - width));
@@ -165,10 +168,9 @@ RECT TForm1::insideOf(int parent, UINT dpi) const {
 void TForm1::loadBanner(UINT dpi) {
   const int width = scaled(kBannerWidth, dpi);
   const int height = scaled(kBannerHeight, dpi);
-  const int artworkScale = bannerArtworkScale(width);
-  const int resource = artworkScale == 1 ? IDR_BANNER : IDR_BANNER_2X;
-  const auto artwork = decodeBanner(resourceBytes(instance_, resource), artworkScale);
-  Bitmap banner = artwork ? toBitmap(resampled(*artwork, width, height)) : Bitmap{};
+  const auto pixels = bannerFor(
+      width, height, [&](int scale) { return resourceBytes(instance_, scale == 1 ? IDR_BANNER : IDR_BANNER_2X); });
+  Bitmap banner = pixels ? toBitmap(*pixels) : Bitmap{};
   if (banner) bannerBrush_.reset(CreatePatternBrush(banner.get()));
   SendDlgItemMessageW(hwnd_, IDC_IMAGE1, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(banner.get()));
   banner_ = std::move(banner);

@@ -1,0 +1,86 @@
+#pragma once
+// A wine session on a private X display for the Windows window's tests: the
+// window driven with xdotool as a user would, and read back through one
+// long-lived probe that asks the window itself.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+
+namespace quillmar::testing {
+
+// The window probe, answering a question a line for as long as the session lasts.
+class WindowProbe {
+ public:
+  explicit WindowProbe(const std::vector<std::string>& environment);
+  ~WindowProbe();
+  WindowProbe(const WindowProbe&) = delete;
+  WindowProbe& operator=(const WindowProbe&) = delete;
+
+  // The answer, without its last line break; nullopt when the probe finds no
+  // window or control, or gives no answer in time.
+  std::optional<std::string> ask(const std::string& question);
+  bool answering() const { return answering_; }
+
+ private:
+  std::string directory_;
+  int questions_ = -1;
+  std::unique_ptr<ChildProcess> process_;
+  long asked_ = 0;
+  std::size_t read_ = 0;
+  bool answering_ = true;
+};
+
+// One wine session in the given prefix, ended after each test.
+class WineSession : public ::testing::Test {
+ protected:
+  explicit WineSession(std::string prefix = QUILLMAR_WINE_PREFIX) : prefix_(std::move(prefix)) {}
+  void SetUp() override;
+  void TearDown() override;
+
+  std::vector<std::string> environment(const std::string& debug = "-all") const;
+  std::unique_ptr<ChildProcess> start(const std::vector<std::string>& how = {}) const;
+  void wine(const std::vector<std::string>& args) const;
+  // Ends every program of the session, the probe with them.
+  void endSession();
+  // The probe's answer, or "(none)".
+  std::string probe(const std::string& question);
+  std::string text(int id) { return probe("text " + std::to_string(id)); }
+  void click(int id);
+
+  static void keys(const std::vector<std::string>& args);
+  static std::string xFocus();
+  static bool waitUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20));
+  static std::vector<std::string> addresses();
+
+  const std::string prefix_;
+  std::unique_ptr<ChildProcess> window_;
+  std::vector<std::unique_ptr<ChildProcess>> others_;
+
+ private:
+  std::unique_ptr<WindowProbe> probe_;
+};
+
+// The window just started, with the keyboard.
+class WindowsWindow : public WineSession {
+ protected:
+  void SetUp() override;
+  // Tab from the tab control to the query box, which then holds only the query.
+  void query(const std::string& text);
+};
+
+// The X display of this test program.
+const std::string& display();
+
+// The window's client size at a DPI, as the probe gives it: "WIDTHxHEIGHT".
+std::string clientAt(int dpi);
+
+int scaled(int pixels, int dpi);
+
+}  // namespace quillmar::testing
