@@ -133,6 +133,8 @@ void WineSession::wine(const std::vector<std::string>& args) const {
 void WineSession::endSession() {
   probe_.reset();
   run({QUILLMAR_WINESERVER, "-k"}, environment());
+  // -k only asks: the next wine program must not meet a server still going down.
+  run({QUILLMAR_WINESERVER, "-w"}, environment());
 }
 
 std::string WineSession::probe(const std::string& question) {
