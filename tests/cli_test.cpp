@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "catalogue.h"
+#include "case_name.h"
 #include "catalogue_entries.h"
 #include "child_process.h"
 #include "lookup.h"
@@ -24,6 +25,13 @@ using quillmar::builtinCatalogue;
 using quillmar::testing::run;
 
 std::string entryLine(int number) { return std::string(quillmar::testing::entry(number)) + "\n"; }
+
+// The arguments as one line, for a case's name.
+std::string joined(const std::vector<std::string>& args) {
+  std::string line;
+  for (const auto& arg : args) line += (line.empty() ? "" : " ") + arg;
+  return line;
+}
 
 std::string allEntries() {
   std::string all;
@@ -102,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CliCase{{"错误", "691"}, "", 2, true}, CliCase{{"--list", "691"}, "", 2, true},
                       CliCase{{"--bogus"}, "", 2, true}, CliCase{{"--help=foo"}, "", 2, true},
                       CliCase{{"--json=yes", "691"}, "", 2, true}, CliCase{{"69\xFF"}, "", 2, true, true},
-                      CliCase{{"\xE9\x94"}, "", 2, true, true}));
+                      CliCase{{"\xE9\x94"}, "", 2, true, true}),
+    [](const auto& info) { return quillmar::testing::caseName(info.index, joined(info.param.args)); });
 
 TEST_F(LookupProgram, JsonParsesBackToTheQueryAndMatches) {
   const auto done = run(command({"--json", "PpPoE"}), environment());
@@ -221,7 +230,10 @@ INSTANTIATE_TEST_SUITE_P(
         LocaleCase{kGb, {"691", inGb18030("错误")}, "", inGb18030(kNotExpected + "错误 (see --help)\n"), 2},
         LocaleCase{kGb, {"\x81\x20"}, "", "quillmar-lookup: an argument is not valid GB18030 (see --help)\n", 2},
         LocaleCase{"C.UTF-8", {"错误 691"}, entryLine(24), "", 0},
-        LocaleCase{"C", {"错误 691"}, entryLine(24), "", 0}));
+        LocaleCase{"C", {"错误 691"}, entryLine(24), "", 0}),
+    [](const auto& info) {
+      return quillmar::testing::caseName(info.index, info.param.locale + " " + joined(info.param.args));
+    });
 
 // Completion as bash does it: the words so far, the last one being completed.
 std::string completed(std::vector<std::string> words) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalogue.h"
+#include "case_name.h"
 #include "catalogue_entries.h"
 #include "folded_search.h"
 #include "lookup.h"
@@ -51,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{"phone book file", {9, 10, 12}}, QueryCase{"PHONE BOOK", numbers(9, 13)},
         QueryCase{"ｐｐｐｏｅ", {}}, QueryCase{std::string("691\0", 4), {}}, QueryCase{std::string("\0", 1), {}},
         QueryCase{"\xE9", {}}, QueryCase{"\x94\x99", {}}, QueryCase{"\xC0\xAF", {}},
-        QueryCase{"691\xFF", {}}, QueryCase{std::string(5000, '6'), {}}));
+        QueryCase{"691\xFF", {}}, QueryCase{std::string(5000, '6'), {}}),
+    [](const auto& info) { return quillmar::testing::caseName(info.index, info.param.query); });
 
 TEST(Lookup, LongerThanEveryEntryFindsNothing) {
   const auto catalogue = builtinCatalogue();
