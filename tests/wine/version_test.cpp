@@ -18,7 +18,7 @@ TEST(WindowsPrograms, CarryTheirVersionInChinese) {
     EXPECT_EQ(done.out, "1.0.2011.513\nCompanyName=Karvost\nFileDescription=" + description +
                             "\nFileVersion=1.0.20110513\nInternalName=" + name + "\nLegalCopyright=© 2011 Karvost\n"
                             "OriginalFilename=" + name + "\nProductName=Quillmar\nProductVersion=1.0.20110513\n")
-        << name;
+        << name << " (exit code " << done.exitCode << ", said: " << done.err << ")";
   }
 }
 
