@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "form1_layout.h"
 
@@ -158,15 +157,6 @@ void WineSession::keys(const std::vector<std::string>& args) {
 std::string WineSession::xFocus() {
   const auto done = run({QUILLMAR_XDOTOOL, "getwindowfocus", "getwindowname"}, {"DISPLAY=" + display()});
   return done.exitCode == 0 ? trimmed(done.out) : "";
-}
-
-bool WineSession::waitUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(25ms);
-  }
-  return true;
 }
 
 std::vector<std::string> WineSession::addresses() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "wait_until.h"
 
 namespace quillmar::testing {
 
@@ -56,7 +57,10 @@ class WineSession : public ::testing::Test {
 
   static void keys(const std::vector<std::string>& args);
   static std::string xFocus();
-  static bool waitUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20));
+  // Wine is slow to start: twenty seconds unless told otherwise.
+  static bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    return quillmar::testing::waitUntil(done, limit);
+  }
   static std::vector<std::string> addresses();
 
   const std::string prefix_;
