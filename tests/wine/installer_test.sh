@@ -26,11 +26,15 @@ setup_version="HKCU\\Software\\Wine\\AppDefaults\\$(basename "$setup")"
 fail() { echo "installer_test ($arch): $*" >&2; exit 1; }
 # Ends every program of the session, and waits until their files are free.
 end_session() { "$wineserver" -k 2>/dev/null || true; "$wineserver" -w; }
-# The Add/Remove entry in the system's own registry view, as wine keeps it on disk.
+# The Add/Remove entry in the system's own registry view, read from the running
+# session (reg export escapes as wine's files on disk do); empty when there is none.
+view=()
+[ "$arch" = x64 ] && view=(/reg:64)
 entry() {
-  "$wineserver" -w
-  awk '/^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Quillmar\]/ { on = 1; next }
-       /^\[/ { on = 0 } on && /^"/' "$WINEPREFIX/system.reg"
+  rm -f "$WINEPREFIX/entry.reg"
+  "$wine" reg export 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillmar' \
+    "Z:${WINEPREFIX//\//\\}\\entry.reg" /y "${view[@]}" >/dev/null 2>&1 || return 0
+  iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/entry.reg" | tr -d '\r' | sed -n '/^"/p'
 }
 value() { entry | sed -n "s/^\"$1\"=//p"; }
 install() { "$wine" "$setup" /S "$@" || fail "the installer exited with $? ($*)"; "$wineserver" -w; }
@@ -86,7 +90,8 @@ done
 mkdir -p "$programs"
 head -c 50M /dev/zero >"$foreign"
 hold_mutex
-install
+# Not install: its wait for the session's end would outlast the holder.
+"$wine" "$setup" /S || fail "the installer exited with $? while a foreign program held the mutex"
 release
 "$wine" reg delete "$setup_version" /f >/dev/null
 for file in quillmar.exe quillmar-lookup.exe README.txt licenses/libjpeg-turbo-ijg.txt Uninstall.exe; do
