@@ -50,7 +50,7 @@
 #include <string>
 #include <vector>
 
-#include "form1_ids.h"
+#include "form1_layout.h"
 #include "windows_text.h"
 
 namespace {
@@ -290,7 +290,8 @@ int ask(int argc, wchar_t** argv) {
   if (command == L"zoomed") return say(IsZoomed(window) ? "1" : "0");
   if (command == L"dpi" && argc > 2) {
     const int dpi = _wtoi(argv[2]);
-    RECT suggested{100, 50, 100 + MulDiv(466, dpi, 96), 50 + MulDiv(325, dpi, 96)};
+    using quillmar::win32::kClientSize;
+    RECT suggested{100, 50, 100 + MulDiv(kClientSize.width, dpi, 96), 50 + MulDiv(kClientSize.height, dpi, 96)};
     SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
     return 0;
   }
