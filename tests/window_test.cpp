@@ -101,6 +101,18 @@ class WindowTest : public QObject {
     }
   }
 
+  // Every control the user sees lies wholly inside its parent, on either page.
+  void everyControlInsideItsParent() {
+    auto* tabs = child<QTabWidget>("PageControl1");
+    for (int page = 0; page < tabs->count(); ++page) {
+      tabs->setCurrentIndex(page);
+      for (QWidget* w : formControls()) {
+        if (!w->isVisibleTo(form_.get())) continue;
+        QVERIFY2(w->parentWidget()->rect().contains(w->geometry()), qPrintable(w->objectName()));
+      }
+    }
+  }
+
   // What a screen reader hears: every control the keyboard reaches, and the
   // banner, has a name; a control a label names, the label's caption.
   void everyFocusableControlIsNamed() {

@@ -28,8 +28,8 @@ struct Place {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
-// A label is as wide as its caption in the face that draws it, which each
-// system picks for itself: its width is left out.
+// The Windows window makes a label as wide as its caption in the face that
+// draws it, which the system picks: a label's width is left out.
 std::string described(const Place& p, bool label) {
   return std::to_string(p.x) + " " + std::to_string(p.y) + " " + (label ? "" : std::to_string(p.width)) + "x" +
          std::to_string(p.height);
@@ -95,7 +95,7 @@ TEST_F(BothWindows, ShowEveryControlOfTheFormAlike) {
     ASSERT_NE(control, nullptr);
     ASSERT_TRUE(windows.contains(placement.id));
     // Where a page sits is each tab control's own, by its tabs and frame: a
-    // control on a page is placed inside the page.
+    // control on a page is compared by its place inside the page.
     const QWidget* origin = &form;
     Place windowsOrigin;
     if (placement.parent != 0) {
