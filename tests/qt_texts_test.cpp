@@ -35,7 +35,13 @@ class QtTexts : public QObject {
  private slots:
   void contextMenus_data() {
     QTest::addColumn<QString>("box");
-    for (const char* name : {"Memo_show", "Edit1", "Edit_Softver"}) QTest::newRow(name) << QString::fromLatin1(name);
+    // Every text box the form holds that the user sees.
+    const quillmar::TForm1 form;
+    for (const QWidget* box : form.findChildren<QWidget*>()) {
+      if ((qobject_cast<const QLineEdit*>(box) || qobject_cast<const QPlainTextEdit*>(box)) && box->isVisibleTo(&form)) {
+        QTest::newRow(qPrintable(box->objectName())) << box->objectName();
+      }
+    }
   }
 
   void contextMenus() {

@@ -27,6 +27,7 @@
 #include "named_child.h"
 #include "stand_in_opener.h"
 #include "tform1.h"
+#include "window_texts.h"
 
 namespace {
 
@@ -78,75 +79,65 @@ class WindowTest : public QObject {
   }
   void cleanup() { form_.reset(); }
 
-  void layout_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("className");
-    QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<QString>("text");
-    const auto row = [](const char* name, const char* cls, QRect g, const QString& text) {
-      QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(cls) << g << text;
-    };
-    row("Image1", "QLabel", {0, 0, 466, 73}, {});
-    row("Label2", "QLabel", {336, 59, 24, 12}, QStringLiteral("Ver:"));
-    row("StatusBar1", "QStatusBar", {0, 299, 466, 26}, {});
-    row("StatusPanel1", "QLabel", {}, QStringLiteral("Karvost 值得关注 " QUILLMAR_HOST_TEXT));
-    row("PageControl1", "QTabWidget", {0, 73, 466, 192}, {});
-    row("GroupBox1", "QGroupBox", {0, 0, 458, 165}, {});
-    row("GroupBox2", "QGroupBox", {0, 0, 458, 165}, {});
-    row("Label1", "QLabel", {16, 16, 138, 12}, QStringLiteral("输入查询的代码(如:691):"));
-    row("Memo_Data", "QPlainTextEdit", {312, 48, 185, 89}, {});
-    row("Edit1", "QLineEdit", {160, 12, 201, 20}, {});
-    row("Button1", "QPushButton", {368, 10, 75, 22}, QStringLiteral("查询"));
-    row("Memo_show", "QPlainTextEdit", {8, 40, 441, 121}, {});
-    row("Label3", "QLabel", {}, QStringLiteral("Quillmar Karvost " QUILLMAR_HOST_TEXT));
-    row("Label4", "QLabel", {160, 88, 132, 12}, QStringLiteral("我们时刻在关心您的需求"));
-    row("Button2", "QPushButton", {391, 269, 75, 25}, QStringLiteral("更新"));
-    row("Button3", "QPushButton", {311, 269, 75, 25}, QStringLiteral("退出"));
-    row("Edit_Softver", "QLineEdit", {363, 58, 95, 15}, QStringLiteral(QUILLMAR_VERSION_TEXT));
-  }
-  void layout() {
-    QFETCH(QString, name);
-    QFETCH(QString, className);
-    QFETCH(QRect, geometry);
-    QFETCH(QString, text);
-    auto* w = form_->findChild<QWidget*>(name);
-    QVERIFY(w != nullptr);
-    QCOMPARE(QString::fromLatin1(w->metaObject()->className()), className);
-    if (!geometry.isNull()) QCOMPARE(w->geometry(), geometry);
-    const char* property = qobject_cast<QPushButton*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w) ? "text" : nullptr;
-    if (property != nullptr) QCOMPARE(w->property(property).toString(), text);
-    // Every control is drawn in the window's font, but the status bar keeps the system's.
-    const QFont expected = name.startsWith(QLatin1String("Status")) ? QApplication::font("QStatusBar") : form_->font();
-    QCOMPARE(w->font().families(), expected.families());
-    QCOMPARE(w->font().pixelSize(), expected.pixelSize());
-    QCOMPARE(w->font().pointSizeF(), expected.pointSizeF());
+  // The form's own controls, without those Qt makes inside them.
+  QList<QWidget*> formControls() {
+    QList<QWidget*> controls;
+    for (QWidget* w : form_->findChildren<QWidget*>()) {
+      if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) controls << w;
+    }
+    return controls;
   }
 
-  // What a screen reader hears for each control a user can reach.
-  void accessibleNames_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("role");
-    QTest::addColumn<QString>("spoken");
-    const auto row = [](const char* name, QAccessible::Role role, const QString& spoken) {
-      QTest::newRow(name) << QString::fromLatin1(name) << int(role) << spoken;
-    };
-    row("Image1", QAccessible::Graphic, QStringLiteral("Quillmar"));
-    row("PageControl1", QAccessible::Client, QStringLiteral("选项卡"));
-    row("Edit1", QAccessible::EditableText, QStringLiteral("输入查询的代码(如:691):"));
-    row("Button1", QAccessible::Button, QStringLiteral("查询"));
-    row("Memo_show", QAccessible::EditableText, QStringLiteral("查询结果"));
-    row("Button2", QAccessible::Button, QStringLiteral("更新"));
-    row("Button3", QAccessible::Button, QStringLiteral("退出"));
-    row("Edit_Softver", QAccessible::EditableText, QStringLiteral("版本"));
+  // Every control is drawn in the window's font, but the status bar keeps the system's.
+  void everyControlInTheWindowsFont() {
+    auto* bar = child<QStatusBar>("StatusBar1");
+    const QList<QWidget*> controls = formControls();
+    QVERIFY(controls.contains(bar));
+    for (QWidget* w : controls) {
+      const QFont expected = w == bar || bar->isAncestorOf(w) ? QApplication::font("QStatusBar") : form_->font();
+      QVERIFY2(w->font().families() == expected.families(), qPrintable(w->objectName()));
+      QCOMPARE(w->font().pixelSize(), expected.pixelSize());
+      QCOMPARE(w->font().pointSizeF(), expected.pointSizeF());
+    }
   }
-  void accessibleNames() {
-    QFETCH(QString, name);
-    QFETCH(int, role);
-    QFETCH(QString, spoken);
-    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(form_->findChild<QWidget*>(name));
-    QVERIFY(a != nullptr);
-    QCOMPARE(int(a->role()), role);
-    QCOMPARE(a->text(QAccessible::Name), spoken);
+
+  // Every control the user sees lies wholly inside its parent, on either page.
+  void everyControlInsideItsParent() {
+    auto* tabs = child<QTabWidget>("PageControl1");
+    for (int page = 0; page < tabs->count(); ++page) {
+      tabs->setCurrentIndex(page);
+      for (QWidget* w : formControls()) {
+        if (!w->isVisibleTo(form_.get())) continue;
+        QVERIFY2(w->parentWidget()->rect().contains(w->geometry()), qPrintable(w->objectName()));
+      }
+    }
+  }
+
+  // What a screen reader hears: every control the keyboard reaches, and the
+  // banner, has a name; a control a label names, the label's caption.
+  void everyFocusableControlIsNamed() {
+    for (QWidget* w : formControls()) {
+      const auto* label = qobject_cast<QLabel*>(w);
+      const bool picture = label != nullptr && !label->pixmap().isNull();
+      if (!(w->focusPolicy() & Qt::TabFocus) && !picture) continue;
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+      QVERIFY(a != nullptr);
+      QVERIFY2(!a->text(QAccessible::Name).isEmpty(), qPrintable(w->objectName()));
+      if (picture) QCOMPARE(int(a->role()), int(QAccessible::Graphic));
+    }
+    for (auto* label : form_->findChildren<QLabel*>()) {
+      if (label->buddy() == nullptr) continue;
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(label->buddy());
+      QCOMPARE(a->text(QAccessible::Name), label->text());
+    }
+  }
+
+  // The texts the build puts in the form: the version and the maker's host.
+  void textsFromTheBuild() {
+    const QString host = QStringLiteral(" " QUILLMAR_HOST_TEXT);
+    QCOMPARE(child<QLineEdit>("Edit_Softver")->text(), QStringLiteral(QUILLMAR_VERSION_TEXT));
+    QVERIFY(child<QLabel>("StatusPanel1")->text().endsWith(host));
+    QVERIFY(child<QLabel>("Label3")->text().endsWith(host));
   }
 
   void hiddenCatalogueIsNotReachable() {
@@ -157,27 +148,25 @@ class WindowTest : public QObject {
   }
 
   void windowFrame() {
-    QCOMPARE(form_->objectName(), QStringLiteral("Form1"));
-    QCOMPARE(form_->windowTitle(), QStringLiteral("Quillmar"));
-    QCOMPARE(form_->size(), QSize(466, 325));
-    QCOMPARE(form_->minimumSize(), QSize(466, 325));
-    QCOMPARE(form_->maximumSize(), QSize(466, 325));
+    QCOMPARE(form_->windowTitle(), QString::fromUtf8(quillmar::kWindowTitle));
+    QCOMPARE(form_->minimumSize(), form_->size());
+    QCOMPARE(form_->maximumSize(), form_->size());
     const auto flags = form_->windowFlags();
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     const QPoint offCentre = form_->geometry().center() - form_->screen()->virtualGeometry().center();
     QVERIFY2(offCentre.manhattanLength() <= 2, "not centred on the desktop");
-    QVERIFY(!child<QLabel>("Image1")->pixmap().isNull());
     // The banner fills its strip in the screen's own pixels, at any scale.
-    const QPixmap banner = child<QLabel>("Image1")->pixmap();
+    auto* strip = child<QLabel>("Image1");
+    const QPixmap banner = strip->pixmap();
+    QVERIFY(!banner.isNull());
     QCOMPARE(banner.devicePixelRatio(), form_->devicePixelRatioF());
-    QCOMPARE(banner.size(), QSize(qRound(466 * form_->devicePixelRatioF()), qRound(73 * form_->devicePixelRatioF())));
+    QCOMPARE(banner.size(), strip->size() * form_->devicePixelRatioF());
     QVERIFY(!child<QStatusBar>("StatusBar1")->isSizeGripEnabled());
     QVERIFY(!form_->styleSheet().isEmpty());
     QVERIFY(form_->font().families().startsWith(QStringLiteral("宋体")));
     QCOMPARE(form_->font().pixelSize(), 12);
-    QCOMPARE(child<QLabel>("Label3")->geometry().topLeft(), QPoint(104, 48));
   }
 
   // The desktop's status-bar font at 20 to 24 pt: the bar, and with it the
@@ -200,16 +189,15 @@ class WindowTest : public QObject {
              qPrintable(QStringLiteral("%1 x %2 of text in %3 x %4").arg(text.width()).arg(text.height())
                             .arg(panel->contentsRect().width()).arg(panel->contentsRect().height())));
     QVERIFY(form.rect().contains(QRect(panel->mapTo(&form, QPoint()), panel->size())));
-    auto* bar = namedChild<QStatusBar>(form, "StatusBar1");
-    QCOMPARE(bar->geometry(), QRect(0, 299, 466, form.height() - 299));
+    // Its top stays where it is in the desktop's usual font.
+    const int top = child<QStatusBar>("StatusBar1")->y();
+    QCOMPARE(namedChild<QStatusBar>(form, "StatusBar1")->geometry(), QRect(0, top, form.width(), form.height() - top));
     QCOMPARE(form.minimumSize(), form.maximumSize());
   }
 
   void initialState() {
     auto* tabs = child<QTabWidget>("PageControl1");
     QCOMPARE(tabs->currentIndex(), 0);
-    QCOMPARE(tabs->tabText(0), QStringLiteral("查询"));
-    QCOMPARE(tabs->tabText(1), QStringLiteral("关于"));
     QVERIFY(edit()->text().isEmpty());
     QVERIFY(result()->toPlainText().isEmpty());
     QVERIFY(!child<QPlainTextEdit>("Memo_Data")->isVisible());

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The Windows dialog maker on small forms: what Designer leaves out, what
-the resource compiler must read literally, which label is a picture, and the
-ids it gives.
+the resource compiler must read literally, which label is a picture, the
+ids it gives and the names it gives them.
 
 Usage: dialog_from_ui_test.py DIALOG_FROM_UI.py
 """
@@ -75,6 +75,12 @@ class DialogFromUi(unittest.TestCase):
                      "#define IDC_BOX 1103"):
             self.assertIn(line + "\n", ids)
         self.assertIn('#include "resource_ids.h"', ids)
+
+    def test_names_every_control_and_page_by_its_id(self):
+        _, layout, _ = made(form(widget("QPushButton", "Go", (8, 8, 40, 20))))
+        for line in ('{IDC_BANNER, "Banner"}', '{IDC_TABS, "Tabs"}', '{IDD_TABSHEET1, "Page"}',
+                     '{IDC_GROUP, "Group"}', '{IDC_GO, "Go"}'):
+            self.assertIn(line + ",\n", layout)
 
 
 if __name__ == "__main__":

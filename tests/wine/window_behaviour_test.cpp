@@ -36,19 +36,15 @@ std::string range(int first, int last) {
   return entries(numbers);
 }
 
-TEST_F(WindowsWindow, OpensAsLaidOut) {
-  EXPECT_EQ(run({QUILLMAR_XDOTOOL, "search", "--name", "^Quillmar$"}, {"DISPLAY=" + display()}).exitCode, 0);
+// What it shows beyond the form's captions, which BothWindows holds to the Linux window's.
+TEST_F(WindowsWindow, OpensWithEmptyBoxesTheCatalogueAndTheVersion) {
+  EXPECT_EQ(run({QUILLMAR_XDOTOOL, "search", "--name", "^" + std::string(kWindowTitle) + "$"},
+                {"DISPLAY=" + display()}).exitCode, 0);
   EXPECT_EQ(probe("focus"), std::to_string(IDC_PAGECONTROL1)) << "the tab control has the focus first";
   const std::vector<std::pair<int, std::string>> shown = {
-      {IDC_EDIT_SOFTVER, "1.0.20110513"},
+      {IDC_EDIT_SOFTVER, QUILLMAR_VERSION_TEXT},
       {IDC_EDIT1, ""},
       {IDC_MEMO_SHOW, ""},
-      {IDC_LABEL1, "输入查询的代码(如:691):"},
-      {IDC_LABEL2, "Ver:"},
-      {IDC_BUTTON1, "查询"},
-      {IDC_BUTTON2, "更新"},
-      {IDC_BUTTON3, "退出"},
-      {IDC_LABEL4, "我们时刻在关心您的需求"},
       {IDC_MEMO_DATA, range(1, 29)},
   };
   for (const auto& [id, expected] : shown) EXPECT_EQ(text(id), expected) << "control " << id;

@@ -24,13 +24,25 @@ struct Placed {
   int group = 0;  // the group frame a label sits in
 };
 
+bool holds(const win32::Box& outer, const win32::Box& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+
+// The group frame a label on a page sits in: the control of its page that holds it.
+int groupOf(const win32::Placement& label) {
+  if (!label.sizesToCaption || label.parent == 0) return 0;
+  for (const win32::Placement& p : win32::kPlacements) {
+    if (p.parent == label.parent && p.id != label.id && holds(p.box, label.box)) return p.id;
+  }
+  return 0;
+}
+
 // The form's places, and the pages' over the tab control.
 std::vector<Placed> layout() {
-  const std::map<int, int> groups = {
-      {IDC_LABEL1, IDC_GROUPBOX1}, {IDC_LABEL3, IDC_GROUPBOX2}, {IDC_LABEL4, IDC_GROUPBOX2}};
   std::vector<Placed> placed;
   for (const win32::Placement& p : win32::kPlacements) {
-    placed.push_back({p.id, p.box, p.sizesToCaption, p.names, groups.contains(p.id) ? groups.at(p.id) : 0});
+    placed.push_back({p.id, p.box, p.sizesToCaption, p.names, groupOf(p)});
   }
   for (int page = 0; page < 2; ++page) placed.push_back({IDD_TABSHEET1 + page, win32::kPageBoxes[page]});
   return placed;

@@ -20,6 +20,10 @@
 //   window_probe page       the index of the tab in front
 //   window_probe boxes      a line a control: "ID X Y WIDTH HEIGHT PARENT_WIDTH PARENT_HEIGHT VISIBLE",
 //                           its place inside its parent's client area
+//   window_probe placed     a line a control: "ID X Y WIDTH HEIGHT", its place in the
+//                           window's client area
+//   window_probe title      the window's caption
+//   window_probe tabs       a line a tab: its caption
 //   window_probe handles    a line a control: "ID HANDLE", the handle as a decimal number
 //   window_probe dpi DPI    tells the window it is now on a monitor of that DPI,
 //                           as Windows does when it is moved, suggesting its place
@@ -46,7 +50,7 @@
 #include <string>
 #include <vector>
 
-#include "form1_ids.h"
+#include "form1_layout.h"
 #include "windows_text.h"
 
 namespace {
@@ -105,18 +109,67 @@ std::string textOf(HWND control) {
   return quillmar::toUtf8(text).value_or("?");
 }
 
+// The controls' boxes, each inside its parent's client area or, given the
+// window, inside the window's.
+struct Listing {
+  HWND window;
+  std::string lines;
+};
+
 BOOL CALLBACK describe(HWND child, LPARAM param) {
+  auto* listing = reinterpret_cast<Listing*>(param);
+  const HWND parent = GetParent(child);
   RECT box;
   GetWindowRect(child, &box);
-  const HWND parent = GetParent(child);
-  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&box), 2);
-  RECT area;
-  GetClientRect(parent, &area);
-  *reinterpret_cast<std::string*>(param) += std::to_string(GetDlgCtrlID(child)) + " " + std::to_string(box.left) +
-      " " + std::to_string(box.top) + " " + std::to_string(box.right - box.left) + " " +
-      std::to_string(box.bottom - box.top) + " " + std::to_string(area.right) + " " + std::to_string(area.bottom) +
-      " " + (IsWindowVisible(child) ? "1" : "0") + "\n";
+  MapWindowPoints(nullptr, listing->window != nullptr ? listing->window : parent, reinterpret_cast<POINT*>(&box), 2);
+  listing->lines += std::to_string(GetDlgCtrlID(child)) + " " + std::to_string(box.left) + " " +
+                    std::to_string(box.top) + " " + std::to_string(box.right - box.left) + " " +
+                    std::to_string(box.bottom - box.top);
+  if (listing->window == nullptr) {
+    RECT area;
+    GetClientRect(parent, &area);
+    listing->lines += " " + std::to_string(area.right) + " " + std::to_string(area.bottom) + " " +
+                      (IsWindowVisible(child) ? "1" : "0");
+  }
+  listing->lines += "\n";
   return TRUE;
+}
+
+int boxes(HWND window, HWND within) {
+  Listing listing{within, {}};
+  EnumChildWindows(window, describe, reinterpret_cast<LPARAM>(&listing));
+  answer += listing.lines;
+  return 0;
+}
+
+// The tab control keeps its captions in the window's process, so they are
+// asked for through memory there.
+int tabs(HWND tabControl) {
+  DWORD id = 0;
+  GetWindowThreadProcessId(tabControl, &id);
+  const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id);
+  if (process == nullptr) return 1;
+  constexpr int kLength = 256;
+  struct Item {
+    TCITEMW item;
+    wchar_t caption[kLength];
+  };
+  auto* remote = static_cast<Item*>(VirtualAllocEx(process, nullptr, sizeof(Item), MEM_COMMIT, PAGE_READWRITE));
+  const auto count = SendMessageW(tabControl, TCM_GETITEMCOUNT, 0, 0);
+  for (int index = 0; remote != nullptr && index < count; ++index) {
+    Item item{};
+    item.item.mask = TCIF_TEXT;
+    item.item.pszText = remote->caption;
+    item.item.cchTextMax = kLength;
+    WriteProcessMemory(process, remote, &item, sizeof(item), nullptr);
+    SendMessageW(tabControl, TCM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(remote));
+    ReadProcessMemory(process, remote, &item, sizeof(item), nullptr);
+    item.caption[kLength - 1] = L'\0';
+    say(quillmar::toUtf8(item.caption).value_or("?"));
+  }
+  if (remote != nullptr) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  return remote != nullptr ? 0 : 1;
 }
 
 BOOL CALLBACK listHandle(HWND child, LPARAM param) {
@@ -237,16 +290,21 @@ int ask(int argc, wchar_t** argv) {
   if (command == L"zoomed") return say(IsZoomed(window) ? "1" : "0");
   if (command == L"dpi" && argc > 2) {
     const int dpi = _wtoi(argv[2]);
-    RECT suggested{100, 50, 100 + MulDiv(466, dpi, 96), 50 + MulDiv(325, dpi, 96)};
+    using quillmar::win32::kClientSize;
+    RECT suggested{100, 50, 100 + MulDiv(kClientSize.width, dpi, 96), 50 + MulDiv(kClientSize.height, dpi, 96)};
     SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
     return 0;
   }
   if (command == L"page") {
     return say(std::to_string(SendMessageW(controlOf(window, IDC_PAGECONTROL1), TCM_GETCURSEL, 0, 0)));
   }
-  if (command == L"boxes" || command == L"handles") {
+  if (command == L"boxes") return boxes(window, nullptr);
+  if (command == L"placed") return boxes(window, window);
+  if (command == L"title") return say(textOf(window));
+  if (command == L"tabs") return tabs(controlOf(window, IDC_PAGECONTROL1));
+  if (command == L"handles") {
     std::string lines;
-    EnumChildWindows(window, command == L"boxes" ? describe : listHandle, reinterpret_cast<LPARAM>(&lines));
+    EnumChildWindows(window, listHandle, reinterpret_cast<LPARAM>(&lines));
     answer += lines;
     return 0;
   }

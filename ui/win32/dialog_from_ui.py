@@ -8,10 +8,10 @@ DIALOG.rc holds the window and its two pages as dialog templates, with the
 tab captions and screen-reader names in a string table. IDS.h names the
 window, its pages and every control for the resource script and the code:
 the window's controls from 1001, each page's from 1001 plus a hundred times
-its number, in the form's order. LAYOUT.h holds every
-control's place and size in pixels at 96 DPI, which the window scales exactly
-to the screen's DPI; the template's dialog units only place the controls until
-then, and so are rounded freely.
+its number, in the form's order. LAYOUT.h holds every control's place and
+size in pixels at 96 DPI, which the window scales exactly to the screen's
+DPI, and every control's and page's name in the form; the template's dialog
+units only place the controls until then, and so are rounded freely.
 """
 import sys
 import xml.etree.ElementTree as ET
@@ -146,7 +146,7 @@ def identifiers(form):
 def main(form_path, dialog_path, layout_path, ids_path):
     form = ET.parse(form_path).getroot().find("widget")
     labels = buddies(form)
-    dialogs, strings, places, pages = [], [], [], []
+    dialogs, strings, places, pages, names = [], [], [], [], []
 
     def template(ident_, box, style, caption, children):
         head = [f"{ident_} DIALOGEX 0, 0, {units(box[2:])}", f"STYLE DS_SETFONT | {style}"]
@@ -165,6 +165,7 @@ def main(form_path, dialog_path, layout_path, ids_path):
         buddy = widget.find("property[@name='buddy']/cstring")
         places.append(f"    {{{ident(widget)}, {parent}, {{{', '.join(map(str, geometry(widget)))}}}, "
                       f"{'true' if autosized else 'false'}, {'IDC_' + buddy.text.upper() if buddy is not None else 0}}},")
+        names.append(f"    {{{ident(widget)}, {quoted(widget.get('name'))}}},")
         lines.append(control(widget))
 
     top = []
@@ -177,6 +178,7 @@ def main(form_path, dialog_path, layout_path, ids_path):
             contents = page.findall("widget")
             size = geometry(contents[0])[2:]
             pages.append(f"    {{{', '.join(map(str, page_box(widget, size)))}}},")
+            names.append(f"    {{IDD_TABSHEET{number}, {quoted(page.get('name'))}}},")
             for child in contents:
                 add(child, number, children)
                 for grandchild in in_creation_order(child.findall("widget"), labels):
@@ -207,6 +209,8 @@ def main(form_path, dialog_path, layout_path, ids_path):
                   "// box inside that parent, whether it sizes itself to its caption, and the\n"
                   "// control it names, if any.\n"
                   f"inline constexpr Placement kPlacements[] = {{\n{chr(10).join(places)}\n}};\n\n"
+                  "// Every control's and page's name in the form, by its id.\n"
+                  f"inline constexpr FormName kFormNames[] = {{\n{chr(10).join(names)}\n}};\n\n"
                   "}  // namespace quillmar::win32\n")
 
 

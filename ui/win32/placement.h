@@ -25,4 +25,10 @@ struct Placement {
   int names;  // the control a label names, 0 for none
 };
 
+// A control's or a page's id and its name in the form.
+struct FormName {
+  int id;
+  const char* name;
+};
+
 }  // namespace quillmar::win32
