@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "message_box.h"
-#include "quillmar_application.h"
+#include "program_main.h"
 #include "tform1.h"
 
 namespace {
@@ -70,10 +70,6 @@ class QtTexts : public QObject {
   }
 };
 
-int main(int argc, char** argv) {
-  quillmar::QuillmarApplication app(argv[0]);
-  QtTexts texts;
-  return QTest::qExec(&texts, argc, argv);
-}
+QUILLMAR_TEST_MAIN(QtTexts)
 
 #include "qt_texts_test.moc"

@@ -4,9 +4,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,11 +17,15 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 
+#include "platform_start.h"
+#include "program_main.h"
 #include "tform1.h"
 #include "title_bar_frame.h"
 
@@ -89,6 +95,34 @@ class ThemeTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The start-up error comes before any window, owned by none: it wears the
+  // skin all the same, its ground the skin's under any palette.
+  void startupErrorWearsTheSkin() {
+    const auto groundOf = [](bool dark) -> std::optional<QRgb> {
+      const ProgramPalette palette(dark);
+      std::optional<QRgb> ground;
+      QElapsedTimer waited;
+      waited.start();
+      QTimer poll;
+      connect(&poll, &QTimer::timeout, [&] {
+        QWidget* window = QApplication::activeModalWidget();
+        if (window == nullptr) return;
+        auto* box = qobject_cast<QMessageBox*>(window) != nullptr ? qobject_cast<QMessageBox*>(window)
+                                                                : window->findChild<QMessageBox*>();
+        const bool exposed = window->windowHandle() != nullptr && window->windowHandle()->isExposed();
+        if (box != nullptr && exposed) ground = window->grab().toImage().pixel(box->mapTo(window, QPoint(2, 2)));
+        if (ground || waited.hasExpired(10000)) window->close();
+      });
+      poll.start(20);
+      quillmar::showStartupError(QStringLiteral("cannot open the lock"));
+      return ground;
+    };
+    const auto dark = groundOf(true);
+    const auto light = groundOf(false);
+    QVERIFY2(dark && light, "the start-up error box was never shown");
+    QCOMPARE(QColor(*dark), QColor(*light));
+  }
+
   void everyTextIsReadable_data() {
     QTest::addColumn<bool>("dark");
     QTest::newRow("the desktop's own palette") << false;
@@ -134,11 +168,10 @@ class ThemeTest : public QObject {
   // The own frame's outermost pixels, over a white page behind the window:
   // the window's own white banner and pale blue title bar are inside them.
   void ownFrameStandsOutFromAWhitePage() {
-    quillmar::TitleBarFrame frame;
-    quillmar::TForm1 form(&frame);
-    frame.hold(form).show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    const QImage picture = frame.grab().toImage();
+    const auto frame = quillmar::TitleBarFrame::holding<quillmar::TForm1>(nullptr);
+    frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+    const QImage picture = frame->grab().toImage();
     const QRect all = picture.rect();
     double worst = 21;
     for (int x = 0; x < all.width(); ++x) {
@@ -157,13 +190,12 @@ class ThemeTest : public QObject {
   // stand in for the system menu, under a dark palette.
   void titleBarAndItsMenuAreReadable() {
     const ProgramPalette palette(true);
-    quillmar::TitleBarFrame frame;
-    quillmar::TForm1 form(&frame);
-    frame.hold(form).show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    auto* title = frame.findChild<QLabel*>(QStringLiteral("TitleText"));
-    QVERIFY(textContrast(frame.grab(QRect(title->mapTo(&frame, QPoint()), title->size())).toImage()) >= 4.5);
-    auto* bar = frame.findChild<QWidget*>(QStringLiteral("TitleBar"));
+    const auto frame = quillmar::TitleBarFrame::holding<quillmar::TForm1>(nullptr);
+    frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+    auto* title = frame->findChild<QLabel*>(QStringLiteral("TitleText"));
+    QVERIFY(textContrast(frame->grab(QRect(title->mapTo(frame.get(), QPoint()), title->size())).toImage()) >= 4.5);
+    auto* bar = frame->findChild<QWidget*>(QStringLiteral("TitleBar"));
     QStringList entries;
     double worst = 0;
     QTimer::singleShot(100, [&] {
@@ -196,16 +228,20 @@ class ThemeTest : public QObject {
     const QPoint bare(6, 280);
     const auto groundOf = [&](bool dark) {
       const ProgramPalette palette(dark);
-      auto frame = framed ? std::make_unique<quillmar::TitleBarFrame>() : nullptr;
-      auto form = std::make_unique<quillmar::TForm1>(frame.get());
-      QWidget* window = frame ? &frame->hold(*form) : form.get();
+      std::unique_ptr<QWidget> window;
+      if (framed) {
+        window = quillmar::TitleBarFrame::holding<quillmar::TForm1>(nullptr);
+      } else {
+        window = std::make_unique<quillmar::TForm1>();
+      }
+      const QWidget* form = framed ? &static_cast<quillmar::TitleBarFrame&>(*window).content() : window.get();
       window->show();
-      const bool exposed = QTest::qWaitForWindowExposed(window);
-      return exposed ? window->grab().toImage().pixel(form->mapTo(window, bare)) : QRgb{0};
+      const bool exposed = QTest::qWaitForWindowExposed(window.get());
+      return exposed ? window->grab().toImage().pixel(form->mapTo(window.get(), bare)) : QRgb{0};
     };
     QCOMPARE(QColor(groundOf(true)), QColor(groundOf(false)));
   }
 };
 
-QTEST_MAIN(ThemeTest)
+QUILLMAR_TEST_MAIN(ThemeTest)
 #include "theme_test.moc"

@@ -12,6 +12,7 @@
 
 #include "named_child.h"
 #include "platform_start.h"
+#include "program_main.h"
 #include "stand_in_opener.h"
 #include "tform1.h"
 #include "title_bar_frame.h"
@@ -25,23 +26,20 @@ class TitleBarTest : public QObject {
 
  private:
   std::unique_ptr<quillmar::TitleBarFrame> frame_;
-  std::unique_ptr<quillmar::TForm1> form_;
+  QWidget* form_ = nullptr;
 
   template <class T>
   T* child(const char* name) { return namedChild<T>(*frame_, name); }
 
  private slots:
   void init() {
-    frame_ = std::make_unique<quillmar::TitleBarFrame>();
-    form_ = std::make_unique<quillmar::TForm1>(frame_.get());
-    QCOMPARE(&frame_->hold(*form_), frame_.get());
+    frame_ = quillmar::TitleBarFrame::holding<quillmar::TForm1>(nullptr);
+    form_ = &frame_->content();
+    QCOMPARE(form_->parentWidget(), frame_.get());
     frame_->show();
     QVERIFY(QTest::qWaitForWindowExposed(frame_.get()));
   }
-  void cleanup() {
-    form_.reset();
-    frame_.reset();
-  }
+  void cleanup() { frame_.reset(); }
 
   void holdsTheWindowUnderItsTitle() {
     QCOMPARE(frame_->windowTitle(), QStringLiteral("Quillmar"));
@@ -128,5 +126,5 @@ class TitleBarTest : public QObject {
   }
 };
 
-QTEST_MAIN(TitleBarTest)
+QUILLMAR_TEST_MAIN(TitleBarTest)
 #include "title_bar_test.moc"

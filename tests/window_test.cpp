@@ -25,6 +25,7 @@
 #include "message_box.h"
 #include "platform_start.h"
 #include "named_child.h"
+#include "program_main.h"
 #include "stand_in_opener.h"
 #include "tform1.h"
 #include "window_texts.h"
@@ -164,7 +165,7 @@ class WindowTest : public QObject {
     QCOMPARE(banner.devicePixelRatio(), form_->devicePixelRatioF());
     QCOMPARE(banner.size(), strip->size() * form_->devicePixelRatioF());
     QVERIFY(!child<QStatusBar>("StatusBar1")->isSizeGripEnabled());
-    QVERIFY(!form_->styleSheet().isEmpty());
+    QVERIFY(!qApp->styleSheet().isEmpty());
     QVERIFY(form_->font().families().startsWith(QStringLiteral("宋体")));
     QCOMPARE(form_->font().pixelSize(), 12);
   }
@@ -613,5 +614,5 @@ class WindowTest : public QObject {
   }
 };
 
-QTEST_MAIN(WindowTest)
+QUILLMAR_TEST_MAIN(WindowTest)
 #include "window_test.moc"

@@ -33,11 +33,13 @@ int main(int, char** argv) {
     quillmar::showStartupError(QString::fromStdString(guard.message()));
     return quillmar::kExitFailedToStart;
   }
-  std::unique_ptr<quillmar::TitleBarFrame> frame;
-  if (quillmar::needsOwnTitleBar()) frame = std::make_unique<quillmar::TitleBarFrame>();
-  quillmar::TForm1 form(frame.get());
-  QWidget& window = frame ? frame->hold(form) : form;
-  window.show();
-  quillmar::BringForward bringForward(guard.meetingPlace(), window);
+  std::unique_ptr<QWidget> window;
+  if (quillmar::needsOwnTitleBar()) {
+    window = quillmar::TitleBarFrame::holding<quillmar::TForm1>(nullptr);
+  } else {
+    window = std::make_unique<quillmar::TForm1>();
+  }
+  window->show();
+  quillmar::BringForward bringForward(guard.meetingPlace(), *window);
   return quillmar::QuillmarApplication::exec();
 }

@@ -47,13 +47,11 @@ QMessageBox* newMessageBox(QMessageBox::Icon icon, const QString& text, QWidget*
     drawIcon(*box, icon);
     return box;
   }
-  auto* frame = new TitleBarFrame(owner);
+  TitleBarFrame* frame = TitleBarFrame::holding<QMessageBox>(owner, icon, title, text, QMessageBox::Ok).release();
   frame->setAttribute(Qt::WA_DeleteOnClose);
-  auto* box = new QMessageBox(icon, title, text, QMessageBox::Ok, frame);
-  box->setWindowFlags(Qt::Widget);  // a dialog always starts as a window of its own
+  auto* box = static_cast<QMessageBox*>(&frame->content());
   drawIcon(*box, icon);
   QObject::connect(box, &QDialog::finished, frame, &QWidget::close);
-  frame->hold(*box);
   return box;
 }
 

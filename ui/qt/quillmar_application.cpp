@@ -5,6 +5,8 @@
 #include <QLibraryInfo>
 #include <QPixmap>
 
+#include "skin.h"
+
 namespace quillmar {
 namespace {
 
@@ -34,6 +36,7 @@ QuillmarApplication::QuillmarApplication(char* programName)
   icon.addPixmap(pngResource(QStringLiteral(":/icons/quillmar-32.png")));
   icon.addPixmap(pngResource(QStringLiteral(":/icons/quillmar-128.png")));
   setWindowIcon(icon);
+  wearSkin(*this);
   if (qtTexts_.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     installTranslator(&qtTexts_);
   }

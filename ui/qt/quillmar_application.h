@@ -6,8 +6,9 @@
 namespace quillmar {
 
 // The application object, named for the taskbar and the desktop, with the
-// program's icon, and Qt's own texts (context menus, message-box buttons) in
-// Simplified Chinese like the rest of the window, whatever the locale.
+// program's icon and the skin every window of it wears, and Qt's own texts
+// (context menus, message-box buttons) in Simplified Chinese like the rest of
+// the window, whatever the locale.
 // Command-line arguments are not the program's to take, so Qt sees none of them.
 class QuillmarApplication : public QApplication {
  public:

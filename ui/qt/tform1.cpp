@@ -82,7 +82,7 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint | 
 
 }  // namespace
 
-TForm1::TForm1(QWidget* frame) : QWidget(frame, frame == nullptr ? kWindowFlags : Qt::Widget), SkinData1(this) {
+TForm1::TForm1(QWidget* frame) : QWidget(frame, frame == nullptr ? kWindowFlags : Qt::Widget) {
   ui_.setupUi(this);
   // The skin's ground, also where the window is a frame's content, not a window.
   setAttribute(Qt::WA_StyledBackground);

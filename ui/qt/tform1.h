@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-#include "skin_data.h"
 #include "ui_form1.h"
 
 class QKeyEvent;
@@ -34,7 +33,6 @@ class TForm1 : public QWidget {
 
   Ui::TForm1 ui_;
   quint64 enterReleasedAt_ = 0;  // when Enter was last let go on a button
-  SkinData SkinData1;
 };
 
 }  // namespace quillmar

@@ -16,7 +16,6 @@
 #include <utility>
 
 #include "compositor.h"
-#include "skin_data.h"
 
 namespace quillmar {
 namespace {
@@ -88,8 +87,9 @@ TitleBarFrame::TitleBarFrame(QWidget* owner) : QWidget(owner, Qt::Window | Qt::F
   setAttribute(Qt::WA_StyledBackground);
 }
 
-QWidget& TitleBarFrame::hold(QWidget& content) {
-  const SkinData skin(this);
+void TitleBarFrame::hold(QWidget& content) {
+  // A dialog always starts as a window of its own.
+  if (content.isWindow()) content.setWindowFlags(Qt::Widget);
   auto* bar = new TitleBar(this);
   bar_ = bar;
   content_ = &content;
@@ -115,7 +115,6 @@ QWidget& TitleBarFrame::hold(QWidget& content) {
   fit();
   // A message box, say, sizes itself only as it is shown.
   content.installEventFilter(this);
-  return *this;
 }
 
 bool TitleBarFrame::eventFilter(QObject* watched, QEvent* event) {

@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+#include <memory>
+#include <utility>
+
 namespace quillmar {
 
 // On Wayland a compositor that offers no title bars of its own leaves the
@@ -14,17 +17,26 @@ bool needsOwnTitleBar();
 // nothing to maximise a window of fixed size.
 class TitleBarFrame : public QWidget {
  public:
-  // With an owner, the frame is a window kept above the owner's.
-  explicit TitleBarFrame(QWidget* owner = nullptr);
+  // A frame holding a new Content, made from the arguments with the frame as
+  // its parent, last. With an owner, the frame is a window kept above the
+  // owner's.
+  template <class Content, class... Arguments>
+  static std::unique_ptr<TitleBarFrame> holding(QWidget* owner, Arguments&&... arguments) {
+    std::unique_ptr<TitleBarFrame> frame(new TitleBarFrame(owner));
+    frame->hold(*new Content(std::forward<Arguments>(arguments)..., frame.get()));
+    return frame;
+  }
 
-  // Shows the content, made with this frame as its parent, under the bar and
-  // takes its title and its size, which it follows.
-  QWidget& hold(QWidget& content);
+  QWidget& content() const { return *content_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  explicit TitleBarFrame(QWidget* owner);
+  // Shows the content under the bar and takes its title and its size, which
+  // it follows.
+  void hold(QWidget& content);
   void fit();
 
   QWidget* bar_ = nullptr;

@@ -1,16 +1,15 @@
-#include "skin_data.h"
+#include "skin.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
-#include <QWidget>
 
 namespace quillmar {
 
-SkinData::SkinData(QWidget* window) {
+void wearSkin(QApplication& app) {
   // A style sheet would otherwise stop fonts being passed on to controls.
   QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
   QFile sheet(QStringLiteral(":/skin/quillmar.qss"));
-  if (sheet.open(QIODevice::ReadOnly)) window->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+  if (sheet.open(QIODevice::ReadOnly)) app.setStyleSheet(QString::fromUtf8(sheet.readAll()));
 }
 
 }  // namespace quillmar
