@@ -42,27 +42,33 @@ std::string allEntries() {
 const std::string kNotFound = std::string(quillmar::kNotFoundMessage) + "\n";
 const std::string kNotExpected = "quillmar-lookup: the following argument was not expected: ";
 
-// The same table runs against the native program and, through wine, the Windows build.
-const std::string kLauncher = QUILLMAR_LOOKUP_LAUNCHER;
+// The same table runs against the native program and, through wine, a Windows
+// build: "cli_tests WINE PREFIX PROGRAM".
+struct Program {
+  std::string launcher, prefix, path = QUILLMAR_LOOKUP_PATH;
+};
+Program program;
+
+bool underWine() { return !program.launcher.empty(); }
 
 std::vector<std::string> command(const std::vector<std::string>& args) {
   std::vector<std::string> argv;
-  if (!kLauncher.empty()) argv.push_back(kLauncher);
-  argv.push_back(QUILLMAR_LOOKUP_PATH);
+  if (underWine()) argv.push_back(program.launcher);
+  argv.push_back(program.path);
   argv.insert(argv.end(), args.begin(), args.end());
   return argv;
 }
 
 // Under wine: its own prefix, and none of its diagnostics on stderr.
 std::vector<std::string> environment() {
-  if (kLauncher.empty()) return {};
-  return {std::string("WINEPREFIX=") + QUILLMAR_WINE_PREFIX, "WINEDEBUG=-all"};
+  if (!underWine()) return {};
+  return {"WINEPREFIX=" + program.prefix, "WINEDEBUG=-all"};
 }
 
 class LookupProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(std::filesystem::exists(QUILLMAR_LOOKUP_PATH)) << QUILLMAR_LOOKUP_PATH << " is not built";
+    ASSERT_TRUE(std::filesystem::exists(program.path)) << program.path << " is not built";
   }
 };
 
@@ -79,7 +85,7 @@ class Cli : public LookupProgram, public ::testing::WithParamInterface<CliCase> 
 
 TEST_P(Cli, PrintsAndExitsAsExpected) {
   const auto& c = GetParam();
-  if (c.bytesOnly && !kLauncher.empty()) GTEST_SKIP() << "Windows takes its command line as UTF-16";
+  if (c.bytesOnly && underWine()) GTEST_SKIP() << "Windows takes its command line as UTF-16";
   const auto done = run(command(c.args), environment());
   EXPECT_EQ(done.exitCode, c.exitCode);
   EXPECT_EQ(done.out, c.out);
@@ -210,7 +216,7 @@ class InLocale : public LookupProgram, public ::testing::WithParamInterface<Loca
 // locale is the tests' own, reached through LOCPATH.
 TEST_P(InLocale, ReadsAndWritesTheLocalesText) {
   const auto& c = GetParam();
-  if (!kLauncher.empty()) GTEST_SKIP() << "Windows has no POSIX locales";
+  if (underWine()) GTEST_SKIP() << "Windows has no POSIX locales";
   const auto done = run(command(c.args), {"LOCPATH=" QUILLMAR_TEST_LOCALES, "LC_ALL=" + c.locale});
   EXPECT_EQ(done.exitCode, c.exitCode);
   EXPECT_EQ(done.out, c.out);
@@ -240,7 +246,7 @@ std::string completed(std::vector<std::string> words) {
   const std::string script = R"(source "$0"; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); )"
                              R"($(complete -p quillmar-lookup | sed 's/.*-F \([^ ]*\).*/\1/') "$1" "${@: -1}" "${@: -2:1}"; )"
                              R"(echo "${COMPREPLY[*]}")";
-  std::vector<std::string> argv = {"/bin/bash", "-c", script, QUILLMAR_COMPLETION, QUILLMAR_LOOKUP_PATH};
+  std::vector<std::string> argv = {"/bin/bash", "-c", script, QUILLMAR_COMPLETION, program.path};
   argv.insert(argv.end(), words.begin(), words.end());
   const auto done = run(argv);
   EXPECT_EQ(done.err, "");
@@ -248,7 +254,7 @@ std::string completed(std::vector<std::string> words) {
 }
 
 TEST_F(LookupProgram, BashCompletesOptionsAndCatalogueCodes) {
-  if (!kLauncher.empty()) GTEST_SKIP() << "bash completes the Linux program";
+  if (underWine()) GTEST_SKIP() << "bash completes the Linux program";
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--j"}, "--json"},
       {{"--"}, "--json --list --version --help"},
@@ -266,3 +272,9 @@ TEST_F(LookupProgram, BashCompletesOptionsAndCatalogueCodes) {
 }
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (argc == 4) program = {argv[1], argv[2], argv[3]};
+  return RUN_ALL_TESTS();
+}
