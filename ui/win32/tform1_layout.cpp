@@ -16,6 +16,7 @@
 #include "control_text.h"
 #include "form1_layout.h"
 #include "layout.h"
+#include "window_font.h"
 
 namespace quillmar::win32 {
 namespace {
@@ -98,16 +99,21 @@ void TForm1::layOut(UINT dpi) {
   loadBanner(dpi);
 }
 
-// "宋体" at 12 pixels a line at 96 DPI, and the status bar in the system's font.
-// Where "宋体" is missing the system's stand-in draws it; the places below do not
-// depend on the face.
+// The window's font, and the status bar in the system's font. Where "宋体" is
+// missing the system's stand-in draws it; the places below do not depend on
+// the face. Where the dialogs were made in that very font, as at the DPI they
+// were made for, the controls keep theirs: another copy would cost a second
+// instance of the face.
 void TForm1::setFonts(UINT dpi) {
-  Font windowFont(CreateFontW(-scaled(12, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
-                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"宋体"));
+  const LOGFONTW wanted = windowFontAt(dpi);
+  Font windowFont = drawsAs(fontOf(hwnd_), wanted) ? Font{} : Font(CreateFontIndirectW(&wanted));
   Font statusFont = statusBarFont(dpi);
   for (const Placement& placement : kPlacements) {
-    const HFONT font = placement.id == IDC_STATUSBAR1 ? statusFont.get() : windowFont.get();
-    if (font != nullptr) SendMessageW(control(placement.id), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    const HWND window = control(placement.id);
+    const HFONT font = placement.id == IDC_STATUSBAR1 ? statusFont.get()
+                       : windowFont                   ? windowFont.get()
+                                                      : fontOf(GetParent(window));
+    if (font != nullptr && font != fontOf(window)) SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
   // The controls hold the new fonts now, so the old ones can go.
   windowFont_ = std::move(windowFont);
