@@ -33,15 +33,14 @@ Font statusBarFont(UINT dpi) {
   return statusBarFontAt(dpi, font) ? Font(CreateFontIndirectW(&font)) : Font{};
 }
 
-// How wide a label's caption is in the label's own font.
-int captionWidth(HWND label) {
+// How wide a label's caption is in the label's own font, measured on a DC of
+// the screen's kind, which needs no window's visible region.
+int captionWidth(HDC dc, HWND label) {
   const std::wstring caption = textOf(label);
-  const HDC dc = GetDC(label);
-  const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+  const HGDIOBJ previous = SelectObject(dc, fontOf(label));
   SIZE extent{};
   GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
   SelectObject(dc, previous);
-  ReleaseDC(label, dc);
   return extent.cx;
 }
 
@@ -136,10 +135,11 @@ void TForm1::placeControls(UINT dpi) {
     SetWindowPos(pages_[i], nullptr, box.left, box.top, box.right - box.left, box.bottom - box.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  const MemoryDc dc(CreateCompatibleDC(nullptr));
   for (const Placement& placement : kPlacements) {
     const HWND window = control(placement.id);
     const RECT box = scaled(placement.box, dpi);
-    LONG width = placement.sizesToCaption ? captionWidth(window) : box.right - box.left;
+    LONG width = placement.sizesToCaption ? captionWidth(dc.get(), window) : box.right - box.left;
     LONG left = box.left;
     if (placement.sizesToCaption) {
       const RECT inside = insideOf(placement.parent, dpi);
