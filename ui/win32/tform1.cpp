@@ -1,7 +1,6 @@
 #include "tform1.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "dpi.h"
 #include "form1_ids.h"
 #include "joined_lines.h"
+#include "late_bound.h"
 #include "lookup.h"
 #include "update_address.h"
 #include "window_texts.h"
@@ -32,12 +32,6 @@ bool isPushButton(HWND window) {
 }
 
 bool modifierHeld() { return GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0; }
-
-// The screen-reader names and the shell's address handlers are COM objects;
-// nothing before the first paint needs them, so COM starts on first use.
-void startCom() {
-  [[maybe_unused]] static const HRESULT started = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-}
 
 }  // namespace
 
@@ -177,9 +171,7 @@ void TForm1::Edit1KeyUp(WPARAM key) {
 void TForm1::Button2Click() {
   const std::string version = toUtf8(textOf(control(IDC_EDIT_SOFTVER))).value_or("");
   const std::wstring address = toWide(updateAddress(version));
-  startCom();
-  const auto opened = reinterpret_cast<INT_PTR>(
-      ShellExecuteW(hwnd_, nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  const auto opened = reinterpret_cast<INT_PTR>(openWithShell(hwnd_, address.c_str()));
   // No browser could be started: the address to copy (Ctrl+C copies a message box's text).
   if (opened <= 32) {
     MessageBoxW(hwnd_, (toWide(kNoBrowserMessage) + address).c_str(), toWide(kWindowTitle).c_str(),
@@ -206,12 +198,8 @@ void TForm1::awaitNames() {
 void TForm1::nameForScreenReaders() {
   const std::vector<HWND> awaiting = std::exchange(awaitingNames_, {});
   for (const HWND control : awaiting) RemoveWindowSubclass(control, awaitingNameProc, 0);
-  startCom();
   IAccPropServices* services = nullptr;
-  if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                              reinterpret_cast<void**>(&services)))) {
-    return;
-  }
+  if (FAILED(createInProcess(CLSID_AccPropServices, IID_IAccPropServices, reinterpret_cast<void**>(&services)))) return;
   accessibility_.reset(services);
   for (const HWND control : awaiting) {
     services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, nameOf(control).c_str());
