@@ -114,8 +114,9 @@ BannerPixels resampled(const BannerPixels& picture, int width, int height) {
 std::optional<BannerPixels> bannerFor(int width, int height,
                                       const std::function<std::span<const unsigned char>(int scale)>& artwork) {
   const int scale = width > kBannerWidth ? 2 : 1;
-  const auto picture = decodeBanner(artwork(scale), scale);
-  if (!picture) return std::nullopt;
+  auto picture = decodeBanner(artwork(scale), scale);
+  // At the artwork's own size the decoded pixels are the banner: no copy.
+  if (!picture || (picture->width == width && picture->height == height)) return picture;
   return resampled(*picture, width, height);
 }
 

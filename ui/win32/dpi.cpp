@@ -1,5 +1,7 @@
 #include "dpi.h"
 
+#include "procedure.h"
+
 namespace quillmar::win32 {
 namespace {
 
@@ -13,11 +15,6 @@ struct Windows10Calls {
   AdjustWindowRectExForDpiFn adjustWindowRectExForDpi = nullptr;
   SystemParametersInfoForDpiFn systemParametersInfoForDpi = nullptr;
 };
-
-template <typename Fn>
-Fn lookUp(HMODULE module, const char* name) {
-  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
 
 const Windows10Calls& windows10() {
   static const Windows10Calls calls = [] {

@@ -1,10 +1,11 @@
 #include "tform1.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue.h"
@@ -13,6 +14,7 @@
 #include "dpi.h"
 #include "form1_ids.h"
 #include "joined_lines.h"
+#include "late_bound.h"
 #include "lookup.h"
 #include "update_address.h"
 #include "window_texts.h"
@@ -56,14 +58,16 @@ void TForm1::show(int command) {
 
 int TForm1::run() {
   MSG message;
-  BOOL got;
-  while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
+  for (;;) {
+    // Nothing left to do, the first paint included: the names can be given now.
+    if (!awaitingNames_.empty() && !PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) nameForScreenReaders();
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0) return static_cast<int>(message.wParam);
     if (got == -1) return 1;  // the queue itself failed: end rather than spin on it
     if (isSwallowed(message) || switchesPage(message) || IsDialogMessageW(hwnd_, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  return static_cast<int>(message.wParam);
 }
 
 INT_PTR CALLBACK TForm1::formProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -110,6 +114,13 @@ LRESULT CALLBACK TForm1::edit1Proc(HWND hwnd, UINT message, WPARAM wParam, LPARA
   return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
+// A screen reader that asks about a control before the names are given gets them first.
+LRESULT CALLBACK TForm1::awaitingNameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form) {
+  if (message == WM_GETOBJECT) reinterpret_cast<TForm1*>(form)->nameForScreenReaders();
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, awaitingNameProc, 0);
+  return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
 BOOL TForm1::onInitDialog(HWND hwnd) {
   hwnd_ = hwnd;
   createPages();
@@ -118,7 +129,7 @@ BOOL TForm1::onInitDialog(HWND hwnd) {
   centreOnDesktop(dpi);
   SetDlgItemTextW(pages_[0], IDC_MEMO_DATA, toWide(joinedLines(builtinCatalogue(), "\r\n")).c_str());
   SetWindowSubclass(control(IDC_EDIT1), edit1Proc, 0, reinterpret_cast<DWORD_PTR>(this));
-  nameForScreenReaders();
+  awaitNames();
   SetFocus(control(IDC_PAGECONTROL1));
   return FALSE;  // the focus is set
 }
@@ -160,8 +171,7 @@ void TForm1::Edit1KeyUp(WPARAM key) {
 void TForm1::Button2Click() {
   const std::string version = toUtf8(textOf(control(IDC_EDIT_SOFTVER))).value_or("");
   const std::wstring address = toWide(updateAddress(version));
-  const auto opened = reinterpret_cast<INT_PTR>(
-      ShellExecuteW(hwnd_, nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  const auto opened = reinterpret_cast<INT_PTR>(openWithShell(hwnd_, address.c_str()));
   // No browser could be started: the address to copy (Ctrl+C copies a message box's text).
   if (opened <= 32) {
     MessageBoxW(hwnd_, (toWide(kNoBrowserMessage) + address).c_str(), toWide(kWindowTitle).c_str(),
@@ -172,22 +182,34 @@ void TForm1::Button2Click() {
 void TForm1::Button3Click() { SendMessageW(hwnd_, WM_CLOSE, 0, 0); }
 
 // A label right before a control names it; the others get the name the
-// string table holds under their identifier, as a dynamic annotation.
-void TForm1::nameForScreenReaders() {
-  IAccPropServices* services = nullptr;
-  if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                              reinterpret_cast<void**>(&services)))) {
-    return;
-  }
-  accessibility_.reset(services);
+// string table holds under their identifier. Those wait for it until the
+// first paint is done or a screen reader asks about one of them.
+void TForm1::awaitNames() {
   for (const HWND parent : {hwnd_, pages_[0], pages_[1]}) {
     for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-      wchar_t name[64];
-      if (LoadStringW(instance_, static_cast<UINT>(GetDlgCtrlID(child)), name, 64) > 0) {
-        services->SetHwndPropStr(child, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, name);
+      if (!nameOf(child).empty() && SetWindowSubclass(child, awaitingNameProc, 0, reinterpret_cast<DWORD_PTR>(this))) {
+        awaitingNames_.push_back(child);
       }
     }
   }
+}
+
+// Each name as a dynamic annotation.
+void TForm1::nameForScreenReaders() {
+  const std::vector<HWND> awaiting = std::exchange(awaitingNames_, {});
+  for (const HWND control : awaiting) RemoveWindowSubclass(control, awaitingNameProc, 0);
+  IAccPropServices* services = nullptr;
+  if (FAILED(createInProcess(CLSID_AccPropServices, IID_IAccPropServices, reinterpret_cast<void**>(&services)))) return;
+  accessibility_.reset(services);
+  for (const HWND control : awaiting) {
+    services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, nameOf(control).c_str());
+  }
+}
+
+std::wstring TForm1::nameOf(HWND control) const {
+  wchar_t name[64];
+  const int length = LoadStringW(instance_, static_cast<UINT>(GetDlgCtrlID(control)), name, 64);
+  return {name, static_cast<std::size_t>(std::max(length, 0))};
 }
 
 void TForm1::showPage(int index) {

@@ -4,6 +4,8 @@
 #include <oleacc.h>
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "handles.h"
 
@@ -29,6 +31,7 @@ class TForm1 {
   static INT_PTR CALLBACK formProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   static INT_PTR CALLBACK pageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK edit1Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form);
+  static LRESULT CALLBACK awaitingNameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form);
 
   BOOL onInitDialog(HWND hwnd);
   void onCommand(int id, int code);
@@ -41,7 +44,9 @@ class TForm1 {
   void Button2Click();
   void Button3Click();
 
+  void awaitNames();
   void nameForScreenReaders();
+  std::wstring nameOf(HWND control) const;
   void createPages();
   void layOut(UINT dpi);
   void setFonts(UINT dpi);
@@ -64,6 +69,8 @@ class TForm1 {
   Brush bannerBrush_;
   Font windowFont_;
   Font statusFont_;
+  // The controls named by the string table, until they are given their names.
+  std::vector<HWND> awaitingNames_;
   ComObject<IAccPropServices> accessibility_;
 };
 

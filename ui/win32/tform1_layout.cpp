@@ -16,6 +16,7 @@
 #include "control_text.h"
 #include "form1_layout.h"
 #include "layout.h"
+#include "window_font.h"
 
 namespace quillmar::win32 {
 namespace {
@@ -32,15 +33,14 @@ Font statusBarFont(UINT dpi) {
   return statusBarFontAt(dpi, font) ? Font(CreateFontIndirectW(&font)) : Font{};
 }
 
-// How wide a label's caption is in the label's own font.
-int captionWidth(HWND label) {
+// How wide a label's caption is in the label's own font, measured on a DC of
+// the screen's kind, which needs no window's visible region.
+int captionWidth(HDC dc, HWND label) {
   const std::wstring caption = textOf(label);
-  const HDC dc = GetDC(label);
-  const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+  const HGDIOBJ previous = SelectObject(dc, fontOf(label));
   SIZE extent{};
   GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
   SelectObject(dc, previous);
-  ReleaseDC(label, dc);
   return extent.cx;
 }
 
@@ -98,16 +98,21 @@ void TForm1::layOut(UINT dpi) {
   loadBanner(dpi);
 }
 
-// "宋体" at 12 pixels a line at 96 DPI, and the status bar in the system's font.
-// Where "宋体" is missing the system's stand-in draws it; the places below do not
-// depend on the face.
+// The window's font, and the status bar in the system's font. Where "宋体" is
+// missing the system's stand-in draws it; the places below do not depend on
+// the face. Where the dialogs were made in that very font, as at the DPI they
+// were made for, the controls keep theirs: another copy would cost a second
+// instance of the face.
 void TForm1::setFonts(UINT dpi) {
-  Font windowFont(CreateFontW(-scaled(12, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
-                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"宋体"));
+  const LOGFONTW wanted = windowFontAt(dpi);
+  Font windowFont = drawsAs(fontOf(hwnd_), wanted) ? Font{} : Font(CreateFontIndirectW(&wanted));
   Font statusFont = statusBarFont(dpi);
   for (const Placement& placement : kPlacements) {
-    const HFONT font = placement.id == IDC_STATUSBAR1 ? statusFont.get() : windowFont.get();
-    if (font != nullptr) SendMessageW(control(placement.id), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    const HWND window = control(placement.id);
+    const HFONT font = placement.id == IDC_STATUSBAR1 ? statusFont.get()
+                       : windowFont                   ? windowFont.get()
+                                                      : fontOf(GetParent(window));
+    if (font != nullptr && font != fontOf(window)) SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
   // The controls hold the new fonts now, so the old ones can go.
   windowFont_ = std::move(windowFont);
@@ -130,10 +135,11 @@ void TForm1::placeControls(UINT dpi) {
     SetWindowPos(pages_[i], nullptr, box.left, box.top, box.right - box.left, box.bottom - box.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  const MemoryDc dc(CreateCompatibleDC(nullptr));
   for (const Placement& placement : kPlacements) {
     const HWND window = control(placement.id);
     const RECT box = scaled(placement.box, dpi);
-    LONG width = placement.sizesToCaption ? captionWidth(window) : box.right - box.left;
+    LONG width = placement.sizesToCaption ? captionWidth(dc.get(), window) : box.right - box.left;
     LONG left = box.left;
     if (placement.sizesToCaption) {
       const RECT inside = insideOf(placement.parent, dpi);
