@@ -237,13 +237,23 @@ int startHidden(wchar_t* file) {
   return static_cast<int>(code);
 }
 
+// Says on standard error which call failed and the system's reason, so that a
+// test can tell an unreadable resource from a program that never ran.
+int unreadable(const char* call) {
+  const unsigned long error = GetLastError();
+  std::fprintf(stderr, "window_probe: %s failed with error %lu\n", call, error);
+  return 1;
+}
+
 int version(const wchar_t* file) {
   DWORD ignored = 0;
-  std::vector<unsigned char> data(GetFileVersionInfoSizeW(file, &ignored));
-  if (data.empty() || !GetFileVersionInfoW(file, 0, static_cast<DWORD>(data.size()), data.data())) return 1;
+  const DWORD size = GetFileVersionInfoSizeW(file, &ignored);
+  if (size == 0) return unreadable("GetFileVersionInfoSizeW");
+  std::vector<unsigned char> data(size);
+  if (!GetFileVersionInfoW(file, 0, size, data.data())) return unreadable("GetFileVersionInfoW");
   VS_FIXEDFILEINFO* fixed = nullptr;
   UINT length = 0;
-  if (!VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length)) return 1;
+  if (!VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length)) return unreadable("VerQueryValueW");
   std::string out = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionMS)) +
                     "." + std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionLS));
   for (const wchar_t* name : {L"CompanyName", L"FileDescription", L"FileVersion", L"InternalName", L"LegalCopyright",

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "forward_request.h"
+
+namespace quillmar::testing {
+
+// The lock of a start in no named session.
+inline constexpr const char* kLockName = "com.karvost.quillmar.lock";
+
+// True while some open file holds the lock.
+inline bool held(const std::filesystem::path& lock) {
+  const int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool locked = flock(fd, LOCK_EX | LOCK_NB) != 0;
+  close(fd);
+  return locked;
+}
+
+// Where the copy holding the lock listens for later starts.
+inline std::string meetingPlace(const std::filesystem::path& lock) {
+  struct stat st {};
+  if (stat(lock.c_str(), &st) != 0) return "";
+  return meetingPlaceOf(st.st_dev, st.st_ino);
+}
+
+// Where the lock goes with that temporary directory and no usable runtime directory.
+inline std::filesystem::path fallbackUnder(const std::filesystem::path& tmp) {
+  return tmp / ("quillmar-" + std::to_string(geteuid()));
+}
+
+// A private directory that belongs to nobody (only root can make one).
+inline bool anotherUsersDirectory(const std::filesystem::path& dir) {
+  std::filesystem::create_directory(dir);
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+  return chown(dir.c_str(), 65534, 65534) == 0;
+}
+
+// Each test gets a directory of its own with a private runtime directory in
+// it, so tests never see each other's lock.
+class GuardPlaces : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quillmar-guard-XXXXXX";
+    root_ = mkdtemp(pattern);
+    // Private whatever the umask, as a session's runtime directory is.
+    std::filesystem::create_directory(runtime());
+    std::filesystem::permissions(runtime(), std::filesystem::perms::owner_all);
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+
+  std::filesystem::path runtime() const { return root_ / "runtime"; }
+  std::filesystem::path lockFile() const { return runtime() / kLockName; }
+  // The fallback with $TMPDIR at the test's directory.
+  std::filesystem::path fallback() const { return fallbackUnder(root_); }
+
+  std::filesystem::path root_;
+};
+
+}  // namespace quillmar::testing

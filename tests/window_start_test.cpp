@@ -1,0 +1,272 @@
+// Starts of the window as real processes: one copy per session, what a later
+// start does, and what the user is told when the window cannot start.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "child_process.h"
+#include "guard_places.h"
+#include "wait_until.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using quillmar::testing::ChildProcess;
+using quillmar::testing::held;
+using quillmar::testing::meetingPlace;
+using quillmar::testing::waitUntil;
+
+// Asks the copy listening there to come forward, as a second start does: true
+// when it answers.
+bool askedForward(const std::string& place) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  place.copy(address.sun_path + 1, sizeof address.sun_path - 2);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  char answer = 0;
+  pollfd waiting{fd, POLLIN, 0};
+  const bool answered = connect(fd, reinterpret_cast<const sockaddr*>(&address),
+                                static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + place.size())) == 0 &&
+                        send(fd, "\n", 1, MSG_NOSIGNAL) == 1 && poll(&waiting, 1, 5000) == 1 &&
+                        read(fd, &answer, 1) == 1 && answer == '\n';
+  close(fd);
+  return answered;
+}
+
+class WindowStarts : public quillmar::testing::GuardPlaces {
+ protected:
+  // On the offscreen platform, or with no display at all, in no named session;
+  // what env names comes first and wins.
+  std::unique_ptr<ChildProcess> start(std::vector<std::string> env = {}, std::vector<std::string> args = {},
+                                      bool display = true) {
+    if (env.empty()) env.push_back("XDG_RUNTIME_DIR=" + runtime().string());
+    const std::vector<std::string> platform = {display ? "QT_QPA_PLATFORM=offscreen" : "QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY=", "XDG_SESSION_ID="};
+    env.insert(env.end(), platform.begin(), platform.end());
+    std::vector<std::string> argv = {QUILLMAR_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return std::make_unique<ChildProcess>(argv, env);
+  }
+
+  bool lockHeld() const { return held(lockFile()); }
+
+  bool waitForLock() const { return waitUntil([this] { return lockHeld(); }); }
+
+  // A copy is up, its window shown and its event loop running, once it answers
+  // a later start; one that never started, or died, never does.
+  static bool waitForWindow(const fs::path& lock) {
+    return waitUntil([&] { return askedForward(meetingPlace(lock)); });
+  }
+  bool waitForWindow() const { return waitForWindow(lockFile()); }
+
+  static void expectSilentExit(ChildProcess& p, int code) {
+    const auto done = p.waitFor(10s);
+    ASSERT_TRUE(done.has_value()) << "still running";
+    EXPECT_EQ(done->exitCode, code);
+    EXPECT_EQ(done->out, "");
+    if (code == 0) {
+      EXPECT_EQ(done->err, "");
+    }
+  }
+};
+
+TEST_F(WindowStarts, OfTwentyConcurrentStartsOneKeepsRunning) {
+  std::vector<std::unique_ptr<ChildProcess>> copies;
+  for (int i = 0; i < 20; ++i) copies.push_back(start());
+  ASSERT_TRUE(waitForWindow()) << "no copy came up";
+  // Every other copy ends by itself; the one whose window answered runs on.
+  std::vector<quillmar::testing::Finished> ended;
+  waitUntil(
+      [&] {
+        for (auto it = copies.begin(); it != copies.end();) {
+          const auto done = (*it)->waitFor(0ms);
+          if (!done) {
+            ++it;
+            continue;
+          }
+          ended.push_back(*done);
+          it = copies.erase(it);
+        }
+        return copies.size() <= 1;
+      },
+      20s);
+  ASSERT_EQ(copies.size(), 1u) << "copies still running";
+  for (const auto& done : ended) {
+    EXPECT_EQ(done.exitCode, 0);
+    EXPECT_EQ(done.out + done.err, "");
+  }
+  EXPECT_TRUE(waitForWindow()) << "the copy that runs on no longer answers";
+}
+
+TEST_F(WindowStarts, ALaterStartRunsOnceTheHolderIsKilled) {
+  auto first = start();
+  ASSERT_TRUE(waitForLock());
+  auto second = start();
+  expectSilentExit(*second, 0);
+  EXPECT_TRUE(waitForWindow()) << "the first copy must keep running";
+
+  first->kill(SIGKILL);
+  ASSERT_TRUE(first->waitFor(5s).has_value());
+  EXPECT_FALSE(lockHeld());
+  auto third = start({}, {"--unknown", "691", "-x", "-platform", "nonexistent", "-reverse"});
+  EXPECT_TRUE(waitForWindow()) << "arguments are ignored and the new copy runs";
+  EXPECT_FALSE(third->waitFor(0ms).has_value());
+}
+
+// One runtime directory serves all of a user's sessions; each session, named
+// by its login session or else by its display, gets a copy of its own.
+TEST_F(WindowStarts, EachSessionOfTheUserRunsItsOwnCopy) {
+  const std::vector<std::pair<std::string, std::string>> sessions = {
+      {"XDG_SESSION_ID=1", "XDG_SESSION_ID=2"},
+      {"DISPLAY=:1", "DISPLAY=:2"},
+      {"WAYLAND_DISPLAY=wayland-1", "WAYLAND_DISPLAY=wayland-2"},
+      {"XDG_SESSION_ID=../1", "XDG_SESSION_ID=../2"},
+  };
+  fs::create_directory(root_ / "1");
+  fs::create_directory(root_ / "2");
+  for (const auto& [one, other] : sessions) {
+    const std::string runtimeDir = "XDG_RUNTIME_DIR=" + runtime().string();
+    auto first = start({runtimeDir, one});
+    auto second = start({runtimeDir, other});
+    const auto bothHeld = [&] {
+      int locks = 0;
+      for (const auto& e : fs::directory_iterator(runtime())) locks += held(e.path()) ? 1 : 0;
+      return locks == 2;
+    };
+    ASSERT_TRUE(waitUntil(bothHeld)) << one << " and " << other << " do not run side by side";
+    auto again = start({runtimeDir, one});
+    expectSilentExit(*again, 0);
+    EXPECT_FALSE(first->waitFor(0ms).has_value()) << one;
+    EXPECT_FALSE(second->waitFor(0ms).has_value()) << other << " ended beside " << one;
+    EXPECT_TRUE(fs::is_empty(root_ / "1") && fs::is_empty(root_ / "2")) << "a session's lock left its directory";
+    first.reset();
+    second.reset();
+  }
+}
+
+std::vector<fs::path> filesUnder(const fs::path& root) {
+  std::vector<fs::path> files;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    if (!e.is_directory()) files.push_back(fs::relative(e.path(), root));
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// A home and XDG directories of its own, all empty.
+std::vector<std::string> freshSession(const fs::path& root) {
+  std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + (root / "runtime").string()};
+  for (const auto& [variable, dir] : {std::pair{"HOME", "home"}, {"XDG_CONFIG_HOME", "config"},
+                                      {"XDG_CACHE_HOME", "cache"}, {"XDG_DATA_HOME", "data"},
+                                      {"XDG_STATE_HOME", "state"}}) {
+    fs::create_directory(root / dir);
+    env.push_back(std::string(variable) + "=" + (root / dir).string());
+  }
+  return env;
+}
+
+TEST_F(WindowStarts, ARunWritesNothingButItsLock) {
+  auto copy = start(freshSession(root_));
+  ASSERT_TRUE(waitForWindow());
+  copy->kill(SIGTERM);
+  ASSERT_TRUE(copy->waitFor(5s).has_value());
+  EXPECT_EQ(filesUnder(root_), std::vector<fs::path>{"runtime/com.karvost.quillmar.lock"});
+}
+
+// The window's own test session: lookups by button and key, pastes, update and exit.
+TEST_F(WindowStarts, AQuerySessionWritesNothing) {
+  auto env = freshSession(root_);
+  env.push_back("QT_QPA_PLATFORM=offscreen");
+  const auto done = quillmar::testing::run({QUILLMAR_WINDOW_TESTS, "-silent"}, env);
+  EXPECT_EQ(done.exitCode, 0) << done.out << done.err;
+  EXPECT_EQ(filesUnder(root_), std::vector<fs::path>{});
+}
+
+// A place the guard refuses: the start says so on one line and ends with exit code 1.
+TEST_F(WindowStarts, ARefusedLockPlaceEndsWithOneLineAndExitCodeOne) {
+  fs::create_directory(fallback());
+  fs::permissions(fallback(), fs::perms::owner_all | fs::perms::group_all);
+  auto copy = start({"XDG_RUNTIME_DIR=", "TMPDIR=" + root_.string()}, {}, false);
+  const auto done = copy->waitFor(10s);
+  ASSERT_TRUE(done.has_value());
+  EXPECT_EQ(done->exitCode, 1);
+  EXPECT_TRUE(done->err.starts_with("quillmar: refusing " + fallback().string())) << done->err;
+  EXPECT_EQ(std::count(done->err.begin(), done->err.end(), '\n'), 1) << done->err;
+  EXPECT_EQ(done->out, "");
+}
+
+// With a display, the reason goes to standard error and to a window, for a
+// start from a menu, which has no terminal; the window is read through the
+// accessibility bus by lock_refusal_test.py.
+TEST_F(WindowStarts, LockFailureIsStatedWithADisplayToo) {
+  fs::create_directory_symlink(root_, fallback());
+  auto copy = start({"XDG_RUNTIME_DIR=", "TMPDIR=" + root_.string()});
+  EXPECT_TRUE(copy->waitForError("quillmar: refusing ", 10s));
+}
+
+// The running copy answers only its own user: another user's request is not
+// taken, and learns nothing.
+TEST_F(WindowStarts, OnlyTheUsersOwnStartsAreAnswered) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to ask as another user";
+  auto copy = start();
+  ASSERT_TRUE(waitForWindow()) << "the running copy does not answer its own user";
+  const std::string place = meetingPlace(lockFile());
+  const pid_t stranger = fork();
+  if (stranger == 0) _exit(setuid(65534) == 0 && !askedForward(place) ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(stranger, &status, 0), stranger);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another user was answered";
+  EXPECT_TRUE(askedForward(place)) << "the running copy stopped answering";
+  EXPECT_FALSE(copy->waitFor(0ms).has_value());
+}
+
+// Started with stdin, stdout and stderr closed: nothing may be written into the lock.
+TEST_F(WindowStarts, ClosedStandardStreamsDoNotReceiveTheLock) {
+  auto copy = std::make_unique<ChildProcess>(
+      std::vector<std::string>{"/bin/sh", "-c", R"(exec <&- >&- 2>&- "$0" -platform nonexistent)", QUILLMAR_PATH},
+      std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime().string(), "QT_QPA_PLATFORM=offscreen", "DISPLAY=",
+                               "WAYLAND_DISPLAY=", "XDG_SESSION_ID="});
+  ASSERT_TRUE(waitForWindow());
+  for (const int fd : {0, 1, 2}) {
+    std::error_code ec;
+    const auto target = fs::read_symlink(fs::path("/proc") / std::to_string(copy->pid()) / "fd" / std::to_string(fd), ec);
+    EXPECT_NE(target, lockFile()) << "descriptor " << fd;
+  }
+  EXPECT_EQ(fs::file_size(lockFile()), 0u);
+}
+
+// With no display, or one that does not answer: one line and exit code 1, not an abort.
+TEST_F(WindowStarts, NoDisplayEndsWithOneLine) {
+  for (const std::string display : {"", ":4321"}) {
+    const auto done = ChildProcess({QUILLMAR_PATH}, {"XDG_RUNTIME_DIR=" + runtime().string(), "QT_QPA_PLATFORM=",
+                                                     "WAYLAND_DISPLAY=", "DISPLAY=" + display})
+                          .waitFor(10s);
+    ASSERT_TRUE(done.has_value()) << display;
+    EXPECT_EQ(done->signal, 0) << display;
+    EXPECT_EQ(done->exitCode, 1) << display;
+    EXPECT_TRUE(done->err.starts_with("quillmar: ") && done->err.find("display") != std::string::npos) << done->err;
+    EXPECT_EQ(std::count(done->err.begin(), done->err.end(), '\n'), 1) << done->err;
+  }
+}
+
+// A Wayland display that is not there: the one line gives Qt's own reason.
+TEST_F(WindowStarts, UnreachableWaylandSaysWhy) {
+  const auto done = ChildProcess({QUILLMAR_PATH}, {"XDG_RUNTIME_DIR=" + runtime().string(), "QT_QPA_PLATFORM=wayland",
+                                                   "WAYLAND_DISPLAY=nowhere", "DISPLAY="})
+                        .waitFor(10s);
+  ASSERT_TRUE(done.has_value());
+  EXPECT_EQ(done->exitCode, 1);
+  EXPECT_TRUE(done->err.starts_with("quillmar: ")) << done->err;
+  EXPECT_NE(done->err.find("\"wayland\""), std::string::npos) << "no reason of Qt's: " << done->err;
+  EXPECT_EQ(std::count(done->err.begin(), done->err.end(), '\n'), 1) << done->err;
+}
+
+}  // namespace
