@@ -1,0 +1,20 @@
+#pragma once
+
+// CLI11 without the standard streams' start-up. Its headers include
+// <iostream>, and with libstdc++ before GCC 13 that sets up all eight
+// standard streams and the classic locale at every start, a tenth of this
+// program's whole run. CLI11 names std::cout and std::cerr only as App::exit's
+// default streams and to warn of deprecated options; this program hands exit
+// streams of its own and has no such options, so the two are declared as
+// <iostream> declares them, and that header is kept out.
+#if defined(__GLIBCXX__) && !defined(_GLIBCXX_IOSTREAM)
+#include <istream>
+#include <ostream>
+#define _GLIBCXX_IOSTREAM 1
+namespace std {
+extern ostream cout;
+extern ostream cerr;
+}  // namespace std
+#endif
+
+#include <CLI/CLI.hpp>
