@@ -7,6 +7,7 @@
 // default streams and to warn of deprecated options; this program hands exit
 // streams of its own and has no such options, so the two are declared as
 // <iostream> declares them, and that header is kept out.
+#include <version>  // names the standard library
 #if defined(__GLIBCXX__) && !defined(_GLIBCXX_IOSTREAM)
 #include <istream>
 #include <ostream>
@@ -17,4 +18,7 @@ extern ostream cerr;
 }  // namespace std
 #endif
 
+// Its path validators, which this program does not use, then check with
+// stat() and leave std::filesystem unlinked.
+#define CLI11_HAS_FILESYSTEM 0
 #include <CLI/CLI.hpp>
