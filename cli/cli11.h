@@ -1,12 +1,12 @@
 #pragma once
 
 // CLI11 without the standard streams' start-up. Its headers include
-// <iostream>, and with libstdc++ before GCC 13 that sets up all eight
-// standard streams and the classic locale at every start, a tenth of this
-// program's whole run. CLI11 names std::cout and std::cerr only as App::exit's
-// default streams and to warn of deprecated options; this program hands exit
-// streams of its own and has no such options, so the two are declared as
-// <iostream> declares them, and that header is kept out.
+// <iostream>, and with libstdc++ before GCC 13 that builds all eight standard
+// streams at every start, though this program writes to none. CLI11 names
+// std::cout and std::cerr only as App::exit's default streams and to warn of
+// deprecated options; this program hands exit streams of its own and has no
+// such options, so the two are declared as <iostream> declares them, and that
+// header is kept out.
 #include <version>  // names the standard library
 #if defined(__GLIBCXX__) && !defined(_GLIBCXX_IOSTREAM)
 #include <istream>
