@@ -1,30 +1,20 @@
 #include "console.h"
 
-#include <iostream>
-
 namespace quillmar {
 
-Console::Console()
-    : out_(system_.writer(1, false)),
-      err_(system_.writer(2, false)),
-      previousOut_(std::cout.rdbuf(&out_)),
-      previousErr_(std::cerr.rdbuf(&err_)) {}
+Console::Console() : out_(system_.writer(1, false)), err_(system_.writer(2, false)) {}
 
 Console::~Console() {
-  std::cout.flush();
-  std::cerr.flush();
-  std::cout.rdbuf(previousOut_);
-  std::cerr.rdbuf(previousErr_);
+  out_.flush();
+  err_.flush();
 }
 
-void Console::keepOutputUtf8() {
-  std::cout.flush();
-  out_.setWriter(system_.writer(1, true));
-}
+void Console::keepOutputUtf8() { out_.setWriter(system_.writer(1, true)); }
 
-int Console::outputError() {
-  std::cout.flush();
-  return out_.error();
+void Console::complain(std::string_view text) {
+  out_.flush();
+  err_.write(text);
+  err_.flush();
 }
 
 }  // namespace quillmar

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <optional>
-#include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "system_text.h"
@@ -11,8 +11,8 @@
 namespace quillmar {
 
 // The program's text where it meets the system. Inside, everything is UTF-8;
-// while a Console lives, std::cout and std::cerr hand it on in the form their
-// reader takes (see SystemText), and the arguments come to UTF-8 from theirs.
+// standard output and error get it in the form their reader takes (see
+// SystemText), and the arguments come to UTF-8 from theirs.
 class Console {
  public:
   Console();
@@ -26,16 +26,17 @@ class Console {
   std::string argumentEncoding() const { return system_.argumentEncoding(); }
   // From here on standard output is written as UTF-8, as JSON must be.
   void keepOutputUtf8();
+  void print(std::string_view text) { out_.write(text); }
+  // Standard error, at once, after what standard output has pending.
+  void complain(std::string_view text);
   // Writes what is pending; then the errno of the first write to standard
   // output that failed, or 0.
-  int outputError();
+  int outputError() { return out_.flush(); }
 
  private:
   SystemText system_;
   TextBuffer out_;
   TextBuffer err_;
-  std::streambuf* previousOut_;
-  std::streambuf* previousErr_;
 };
 
 }  // namespace quillmar

@@ -4,9 +4,12 @@
 #include <cerrno>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
+#include "folded_search.h"
 #include "iconv_text.h"
 #include "system_text.h"
 #include "utf8.h"
@@ -22,6 +25,29 @@ bool takesUtf8(const char* locale, const char* codeset) {
          std::strcmp(codeset, "UTF-8") == 0;
 }
 
+// The locale the environment names for character types, found as setlocale
+// finds it.
+std::string_view ctypeLocaleName() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* name = std::getenv(variable);
+    if (name != nullptr && *name != '\0') return name;
+  }
+  return "C";
+}
+
+// Whether the name's character set is UTF-8 ("zh_CN.UTF-8", "C.utf8"), in
+// any of the spellings the C library takes for it.
+bool namesUtf8(std::string_view locale) {
+  const std::size_t dot = locale.find('.');
+  if (dot == std::string_view::npos) return false;
+  std::string codeset;
+  for (const char c : locale.substr(dot + 1, locale.find('@', dot) - dot - 1)) {
+    const char folded = foldAscii(c);
+    if ((folded >= 'A' && folded <= 'Z') || (folded >= '0' && folded <= '9')) codeset += folded;
+  }
+  return codeset == "UTF8";
+}
+
 int writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -35,6 +61,8 @@ int writeAll(int fd, std::string_view bytes) {
 }  // namespace
 
 SystemText::SystemText() {
+  // Such a locale takes the text as it is, so it need not be loaded.
+  if (namesUtf8(ctypeLocaleName())) return;
   const char* locale = std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
   if (takesUtf8(locale, codeset)) return;

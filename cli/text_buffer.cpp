@@ -21,30 +21,23 @@ std::size_t wholeCharacters(std::string_view text) {
 }  // namespace
 
 void TextBuffer::setWriter(TextWriter writer) {
-  sync();
+  flush();
   writer_ = std::move(writer);
 }
 
-TextBuffer::int_type TextBuffer::overflow(int_type c) {
-  if (traits_type::eq_int_type(c, traits_type::eof())) return sync() == 0 ? traits_type::not_eof(c) : c;
-  const char byte = traits_type::to_char_type(c);
-  return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+void TextBuffer::write(std::string_view text) {
+  if (error_ != 0) return;
+  pending_.append(text);
+  if (pending_.size() >= kHandOnAt) flush();
 }
 
-std::streamsize TextBuffer::xsputn(const char* s, std::streamsize n) {
-  if (error_ != 0) return 0;
-  pending_.append(s, static_cast<std::size_t>(n));
-  if (pending_.size() >= kHandOnAt && sync() != 0) return 0;
-  return n;
-}
-
-int TextBuffer::sync() {
+int TextBuffer::flush() {
   if (error_ == 0 && !pending_.empty()) {
     const std::size_t whole = wholeCharacters(pending_);
     if (whole > 0) error_ = writer_(std::string_view(pending_).substr(0, whole));
     pending_.erase(0, whole);
   }
-  return error_ == 0 ? 0 : -1;
+  return error_;
 }
 
 }  // namespace quillmar

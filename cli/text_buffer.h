@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <streambuf>
 #include <string>
 #include <string_view>
 
@@ -14,16 +13,14 @@ using TextWriter = std::function<int(std::string_view utf8)>;
 // Collects UTF-8 and hands it on in whole characters, so that no conversion
 // ever sees half of one. After a failed write it takes nothing more and keeps
 // that write's errno.
-class TextBuffer : public std::streambuf {
+class TextBuffer {
  public:
   explicit TextBuffer(TextWriter writer) : writer_(std::move(writer)) {}
   void setWriter(TextWriter writer);
+  void write(std::string_view text);
+  // Hands on what is pending; then 0, or the errno of the first failed write.
+  int flush();
   int error() const { return error_; }
-
- protected:
-  int_type overflow(int_type c) override;
-  std::streamsize xsputn(const char* s, std::streamsize n) override;
-  int sync() override;
 
  private:
   TextWriter writer_;

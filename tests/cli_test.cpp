@@ -241,6 +241,25 @@ INSTANTIATE_TEST_SUITE_P(
       return quillmar::testing::caseName(info.index, info.param.locale + " " + joined(info.param.args));
     });
 
+// The character set is the first of LC_ALL, LC_CTYPE and LANG that is set
+// and not empty, whatever the others say.
+TEST_F(LookupProgram, TakesTheLocaleFromTheFirstVariableSet) {
+  if (!kLauncher.empty()) GTEST_SKIP() << "Windows has no POSIX locales";
+  const std::string inGb = inGb18030(entryLine(24));
+  const std::string inUtf8 = entryLine(24);
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"LC_ALL=" + kGb, "LC_CTYPE=C.UTF-8", "LANG=C.UTF-8"}, inGb},
+      {{"LC_ALL=C.UTF-8", "LC_CTYPE=" + kGb, "LANG=" + kGb}, inUtf8},
+      {{"LC_ALL=", "LC_CTYPE=" + kGb, "LANG=C.UTF-8"}, inGb},
+      {{"LC_ALL=", "LC_CTYPE=C.UTF-8", "LANG=" + kGb}, inUtf8},
+      {{"LC_ALL=", "LC_CTYPE=", "LANG=" + kGb}, inGb},
+  };
+  for (auto [env, out] : cases) {
+    env.push_back("LOCPATH=" QUILLMAR_TEST_LOCALES);
+    EXPECT_EQ(run(command({"691"}), env).out, out) << ::testing::PrintToString(env);
+  }
+}
+
 // Completion as bash does it: the words so far, the last one being completed.
 std::string completed(std::vector<std::string> words) {
   const std::string script = R"(source "$0"; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); )"
