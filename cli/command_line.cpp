@@ -1,10 +1,14 @@
 #include "command_line.h"
 
+// Its path validators, which this program does not use, then check with
+// stat() and leave std::filesystem unlinked.
+#define CLI11_HAS_FILESYSTEM 0
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <sstream>
 
 #include "build_info.h"
-#include "cli11.h"
 
 namespace quillmar {
 

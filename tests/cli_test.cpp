@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The character set is the first of LC_ALL, LC_CTYPE and LANG that is set
 // and not empty, whatever the others say.
 TEST_F(LookupProgram, TakesTheLocaleFromTheFirstVariableSet) {
-  if (!kLauncher.empty()) GTEST_SKIP() << "Windows has no POSIX locales";
+  if (underWine()) GTEST_SKIP() << "Windows has no POSIX locales";
   const std::string inGb = inGb18030(entryLine(24));
   const std::string inUtf8 = entryLine(24);
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
