@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "child_process.h"
@@ -22,7 +23,8 @@ class WindowsGuard : public ::testing::Test {
 };
 
 TEST_F(WindowsGuard, NamedMutexAdmitsOneCopyAndIsFreedWhenItEnds) {
-  auto first = probe("4000");
+  // The first holds for longer than the test runs, and is ended by it.
+  auto first = probe("600000");
   ASSERT_TRUE(first->waitForOutput("acquired", 20s));
 
   const auto second = probe("0")->waitFor(20s);
@@ -30,9 +32,8 @@ TEST_F(WindowsGuard, NamedMutexAdmitsOneCopyAndIsFreedWhenItEnds) {
   EXPECT_EQ(second->exitCode, 0);
   EXPECT_EQ(second->out + second->err, "") << "a second copy ends silently";
 
-  const auto firstDone = first->waitFor(20s);
-  ASSERT_TRUE(firstDone.has_value());
-  EXPECT_EQ(firstDone->exitCode, 0);
+  first->kill(SIGKILL);
+  ASSERT_TRUE(first->waitFor(20s).has_value());
 
   const auto third = probe("0")->waitFor(20s);
   ASSERT_TRUE(third.has_value());

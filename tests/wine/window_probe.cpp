@@ -273,6 +273,10 @@ int ask(int argc, wchar_t** argv) {
   if (command == L"count") return countWindows();
   if (command == L"version" && argc > 2) return version(argv[2]);
   const HWND window = mainWindow();
+  // Read only between the window's messages: once it has handled what it was
+  // sent so far, it is not half-way through laying itself out.
+  DWORD_PTR ignored = 0;
+  if (window != nullptr) SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
   if (command == L"message") return message(window);
   if (window == nullptr) return 1;
   if (command == L"client") {
