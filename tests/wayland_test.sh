@@ -58,8 +58,8 @@ kill "$third"
 
 # Leaks are the offscreen run's to find: Qt's Wayland plugin leaves its
 # protocol objects to the end of the process, and is unloaded before the check.
-"${session[@]}" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+timeout 40 "${session[@]}" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   "$title_bar_tests" 2>"$log" ||
-  fail "the title bar's tests failed on Wayland: $(grep -v '^\[' "$log" | tail -n 20)"
+  fail "the title bar's tests failed on Wayland ($?): $(grep -v '^\[' "$log" | tail -n 20)"
 grep -q 'xdg_toplevel@[0-9]*\.set_minimized()' "$log" || fail "minimise did not ask the compositor to minimise"
 echo "the window ran on a Wayland-only session, once"

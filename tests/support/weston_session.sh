@@ -6,7 +6,7 @@ XDG_RUNTIME_DIR=$(mktemp -d)
 chmod 700 "$XDG_RUNTIME_DIR"
 log=$XDG_RUNTIME_DIR/protocol.log
 pids=()
-trap 'kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+trap 'kill -KILL "${pids[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 fail() { echo "$test_name: $*" >&2; exit 1; }
 
 # start_weston SOCKET ARG...: Weston on that socket, once it takes clients.

@@ -151,16 +151,19 @@ TEST_F(WindowsWindow, QueryButtonByEnterAndSpaceAndKeyboardFocusSelectsTheQuery)
 TEST_F(WindowsWindow, UpdateOpensTheMakersPageOncePerPress) {
   query("");
   keys({"key", "Tab", "Tab", "Tab"});
-  ASSERT_TRUE(waitUntil([&] { return probe("focus") == std::to_string(IDC_BUTTON2); }));
+  ASSERT_TRUE(waitUntil([&] { return probe("focus") == std::to_string(IDC_BUTTON2); }))
+      << "the focus is on " << probe("focus") << ", not the update button";
   // Held for twice the X server's auto-repeat delay.
   keys({"keydown", "Return", "sleep", "1.5", "keyup", "Return"});
-  ASSERT_TRUE(waitUntil([&] { return !addresses().empty(); }));
+  ASSERT_TRUE(waitUntil([&] { return !addresses().empty(); })) << "the held Enter opened no page";
   keys({"key", "space"});
-  ASSERT_TRUE(waitUntil([&] { return addresses().size() >= 2; }));
+  ASSERT_TRUE(waitUntil([&] { return addresses().size() >= 2; }))
+      << "space opened no page after the held Enter; the focus is on " << probe("focus");
   // A last press, its page awaited, comes after any the held key and the
   // space could still have opened.
   keys({"key", "space"});
-  ASSERT_TRUE(waitUntil([&] { return addresses().size() >= 3; }));
+  ASSERT_TRUE(waitUntil([&] { return addresses().size() >= 3; }))
+      << "the last press opened no page; pages: " << addresses().size() << ", the focus is on " << probe("focus");
   EXPECT_EQ(addresses(), std::vector<std::string>(3, QUILLMAR_UPDATE_ADDRESS));
 }
 
