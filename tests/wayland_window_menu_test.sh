@@ -19,8 +19,15 @@ within 'wl_surface@[0-9]*\.attach\(wl_buffer@' || fail "no window was mapped"
 read -r width height < <(grep -o 'set_min_size([0-9]*, [0-9]*)' "$log" | head -n 1 | tr -c '0-9\n' ' ')
 # Weston's output window sits at the display's corner, the window in its middle.
 x=$(((output[0] - width) / 2 + 20)) y=$(((output[1] - height) / 2 + 10))
-xdotool mousemove "$x" "$y"
-within 'wl_pointer@[0-9]*\.enter\(' || fail "the pointer never entered the window"
+# Until the shell has placed the window the pointer may land beside it; each
+# try moves it anew, ending on the point, and waits for the enter it brings.
+entered() { grep -Eq 'wl_pointer@[0-9]*\.enter\(' "$log"; }
+for _ in $(seq 50); do
+  xdotool mousemove "$((x + 1))" "$y" mousemove "$x" "$y"
+  entered && break
+  sleep 0.2
+done
+entered || fail "the pointer never entered the window"
 xdotool click 3
 within 'show_window_menu\(' || fail "a right click on the title bar did not ask for the compositor's window menu"
 # At the point clicked, with the serial of the press, which the compositor
