@@ -1,14 +1,10 @@
 #include "bring_forward.h"
 
 #include <QApplication>
-#include <QGuiApplication>
+
+#include "compositor.h"
 
 namespace quillmar {
-namespace {
-
-bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
-
-}  // namespace
 
 BringForward::BringForward(const std::string& meetingPlace, QWidget& window)
     : listener_(meetingPlace), window_(&window) {

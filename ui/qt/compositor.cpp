@@ -45,7 +45,7 @@ class Compositor {
 
  private:
   Compositor() {
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
+    if (!onWayland()) return;
     display_ = static_cast<wl_display*>(integrationResource("wl_display"));
     if (display_ == nullptr) return;
     queue_ = wl_display_create_queue(display_);
@@ -112,6 +112,8 @@ class Compositor {
 };
 
 }  // namespace
+
+bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 bool compositorDrawsTitleBars() { return Compositor::get().offers("zxdg_decoration_manager_v1"); }
 

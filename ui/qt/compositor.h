@@ -6,6 +6,9 @@ class QWindow;
 
 namespace quillmar {
 
+// Whether the program runs on Wayland.
+bool onWayland();
+
 // What the Wayland compositor that the program runs on offers; off Wayland,
 // nothing.
 

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDialog>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -75,8 +74,7 @@ void addTitleButton(QWidget* bar, const char* name, QStyle::StandardPixmap glyph
 }  // namespace
 
 bool needsOwnTitleBar() {
-  static const bool needed =
-      QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && !compositorDrawsTitleBars();
+  static const bool needed = onWayland() && !compositorDrawsTitleBars();
   return needed;
 }
 
