@@ -20,7 +20,6 @@ class TextBuffer {
   void write(std::string_view text);
   // Hands on what is pending; then 0, or the errno of the first failed write.
   int flush();
-  int error() const { return error_; }
 
  private:
   TextWriter writer_;
