@@ -2,7 +2,6 @@
 // read as they run: every control of the form at the same place and size in
 // both, showing the same text; the Windows one under wine at 96 DPI.
 #include <QAbstractButton>
-#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +16,7 @@
 #include <sstream>
 
 #include "form1_layout.h"
+#include "quillmar_application.h"
 #include "tform1.h"
 #include "wine_session.h"
 
@@ -76,10 +76,9 @@ std::string tabCaptions(const QTabWidget& tabs) {
 class BothWindows : public WindowsWindow {};
 
 TEST_F(BothWindows, ShowEveryControlOfTheFormAlike) {
-  int argc = 1;
+  // The Linux window as the program makes it, under its own application and skin.
   char program[] = "cross_window_tests";
-  char* argv[] = {program, nullptr};
-  QApplication application(argc, argv);
+  QuillmarApplication application(program);
   TForm1 form;
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
