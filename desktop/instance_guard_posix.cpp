@@ -16,6 +16,7 @@ namespace quillmar {
 namespace {
 
 constexpr const char* kRetry = "然后重新启动 Quillmar。";
+constexpr const char* kCheckPlace = "请检查该位置能否写入、磁盘是否已满，";
 
 std::string describe(const std::string& what, const std::string& path) {
   return what + " " + path + ": " + std::strerror(errno);
@@ -76,7 +77,7 @@ int lockDirectory(std::string& dir, std::string& error, std::string& message) {
   dir = std::string(tmp != nullptr && *tmp == '/' ? tmp : "/tmp") + "/quillmar-" + std::to_string(geteuid());
   if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
     error = describe("cannot create", dir);
-    message = "无法创建文件夹 " + dir + "，因此无法确认 Quillmar 是否已在运行。\n\n请检查该位置能否写入、磁盘是否已满，" + kRetry;
+    message = "无法创建文件夹 " + dir + "，因此无法确认 Quillmar 是否已在运行。\n\n" + kCheckPlace + kRetry;
     return -1;
   }
   const int fd = openPrivateDirectory(dir);
@@ -111,25 +112,32 @@ InstanceGuard::InstanceGuard() {
   const int dir = lockDirectory(path, error_, message_);
   if (dir < 0) return;
   const std::string name = lockName();
+  const std::string folder = path;
   path += "/" + name;
   removeForeignLock(dir, name);
   // flock needs no write access, so the lock is opened for reading only.
   fd_ = aboveStandardStreams(openat(dir, name.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-  close(dir);
   struct stat st {};
   if (fd_ < 0) {
-    error_ = describe("cannot open the lock", name);
+    error_ = describe("cannot open the lock", path);
+    // A read-only or full folder leaves no lock to delete.
+    if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      message_ = "无法在文件夹 " + folder + " 中创建锁文件，因此无法确认 Quillmar 是否已在运行。\n\n" + kCheckPlace + kRetry;
+    }
   } else if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
-    error_ = "refusing the lock " + name + ": not a regular file of this user";
+    error_ = "refusing the lock " + path + ": not a regular file of this user";
   } else if (flock(fd_, LOCK_EX | LOCK_NB) == 0) {
     state_ = State::Acquired;
   } else if (errno == EWOULDBLOCK) {
     state_ = State::HeldElsewhere;
   } else {
-    error_ = describe("cannot lock", name);
+    error_ = describe("cannot lock", path);
   }
+  close(dir);
   if (state_ == State::Failed) {
-    message_ = "无法使用锁文件 " + path + "，因此无法确认 Quillmar 是否已在运行。\n\n请删除这个文件，" + kRetry;
+    if (message_.empty()) {
+      message_ = "无法使用锁文件 " + path + "，因此无法确认 Quillmar 是否已在运行。\n\n请删除这个文件，" + kRetry;
+    }
   } else {
     meetingPlace_ = meetingPlaceOf(st.st_dev, st.st_ino);
   }

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -117,6 +118,36 @@ TEST_F(InstanceGuard, ALockLeftByAnotherUserIsReplaced) {
   struct stat st {};
   ASSERT_EQ(stat(lockFile().c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, geteuid());
+}
+
+// A private runtime directory the lock cannot be made in (read-only, full):
+// the reason names the lock's whole path, and the window sends the user to
+// the folder, not to delete a file that is not there.
+TEST_F(InstanceGuard, AFolderTheLockCannotBeMadeInIsNamed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the guard as a user who cannot write to the folder";
+  fs::permissions(root_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(runtime(), fs::perms::owner_read | fs::perms::owner_exec);
+  ASSERT_EQ(chown(runtime().c_str(), 65534, 65534), 0);
+  int said[2];
+  ASSERT_EQ(pipe(said), 0);
+  const pid_t user = fork();
+  if (user == 0) {
+    if (setuid(65534) != 0) _exit(1);
+    const quillmar::InstanceGuard guard;
+    const std::string text = guard.error() + '\n' + guard.message();
+    _exit(guard.state() == State::Failed && write(said[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1);
+  }
+  close(said[1]);
+  std::string text;
+  char buffer[512];
+  for (ssize_t n; (n = read(said[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  close(said[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(user, &status, 0), user);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the guard did not fail: " << text;
+  EXPECT_TRUE(text.starts_with("cannot open the lock " + lockFile().string() + ": ")) << text;
+  EXPECT_NE(text.find("文件夹 " + runtime().string()), std::string::npos) << text;
+  EXPECT_EQ(text.find("请删除这个文件"), std::string::npos) << text;
 }
 
 // A place to set up before the guard looks, given the test's own directory.
