@@ -53,6 +53,13 @@ CommandLine::Parsed CommandLine::parse(std::vector<std::string> args) {
     std::ostringstream text;
     const int code = app_->exit(e, text, text);
     return {Parsed::kAnswered, text.str(), code};
+  } catch (const CLI::ExtrasError&) {
+    // CLI11 names them last first, with the "--" that ended the options.
+    std::vector<std::string> extras = app_->remaining();
+    if (const auto mark = std::find(extras.begin(), extras.end(), "--"); mark != extras.end()) extras.erase(mark);
+    return {Parsed::kUsageError, (extras.size() > 1 ? "the following arguments were not expected: "
+                                                    : "the following argument was not expected: ") +
+                                     CLI::detail::join(extras, " ")};
   } catch (const CLI::ParseError& e) {
     return {Parsed::kUsageError, reasonOf(e)};
   }

@@ -130,10 +130,22 @@ TEST_F(LookupProgram, JsonParsesBackToTheQueryAndMatches) {
   EXPECT_EQ(expected.size(), 11u);
 }
 
-TEST_F(LookupProgram, ComplaintNamesAChineseArgumentAsGiven) {
-  const auto done = run(command({"691", "错误"}), environment());
-  EXPECT_EQ(done.exitCode, 2);
-  EXPECT_EQ(done.err, kNotExpected + "错误 (see --help)\n");
+// Arguments past the query are named as given, in the order given: a query
+// of several words typed without quotes reads back as typed.
+TEST_F(LookupProgram, ComplaintNamesTheArgumentsPastTheQueryAsGiven) {
+  const std::string many = "quillmar-lookup: the following arguments were not expected: ";
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"691", "错误"}, kNotExpected + "错误"},
+      {{"the", "phone", "book"}, many + "phone book"},
+      {{"691", "612", "错误", "-x"}, many + "612 错误 -x"},
+      {{"--", "691", "612"}, kNotExpected + "612"},
+      {{"--", "691", "--", "612"}, many + "-- 612"},
+  };
+  for (const auto& [args, said] : cases) {
+    const auto done = run(command(args), environment());
+    EXPECT_EQ(done.exitCode, 2) << joined(args);
+    EXPECT_EQ(done.err, said + " (see --help)\n") << joined(args);
+  }
 }
 
 // How stdout fails: a full disk, a closed descriptor, a reader that has gone
