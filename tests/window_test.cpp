@@ -566,6 +566,19 @@ class WindowTest : public QObject {
     QVERIFY(form_->findChild<QMessageBox*>() == nullptr);
   }
 
+  // The browser xdg-open starts lives on after the hand-off and after the
+  // window, writing its log as browsers do.
+  void browserOutlivesTheWindow() {
+    const StandInOpener opener(0, 0, "for _ in $(seq 100); do [ -e go ] && break; sleep 0.1; done; "
+                                     "echo log && echo log >&2 && : > lived");
+    child<QPushButton>("Button2")->click();
+    QTRY_COMPARE(opener.opened(), QStringList{kAddress});
+    QTRY_VERIFY(form_->findChild<QProcess*>() == nullptr);
+    form_.reset();
+    QVERIFY(QFile(opener.dir.filePath(QStringLiteral("go"))).open(QIODevice::WriteOnly));
+    QTRY_VERIFY(QFile::exists(opener.dir.filePath(QStringLiteral("lived"))));
+  }
+
   // Drawn in the screen's own pixels at any scale, not enlarged.
   void messageBoxIconsAreSharp_data() {
     QTest::addColumn<int>("icon");

@@ -194,6 +194,10 @@ void TForm1::Button2Click() {
   connect(opener, &QProcess::errorOccurred, this, [settle](QProcess::ProcessError error) {
     if (error == QProcess::FailedToStart) settle(false);
   });
+  // xdg-open may leave the browser running with these: a pipe from the
+  // window would kill it at its next line once the window has gone.
+  opener->setStandardOutputFile(QProcess::nullDevice());
+  opener->setStandardErrorFile(QProcess::nullDevice());
   opener->start(QStringLiteral("xdg-open"), {address});
 }
 
