@@ -216,6 +216,30 @@ class ThemeTest : public QObject {
     QVERIFY2(worst >= 4.5, qPrintable(QStringLiteral("menu contrast %1 : 1").arg(worst, 0, 'f', 2)));
   }
 
+  // The query box's own menu: entries that do nothing now look it, unlike
+  // those that act.
+  void disabledMenuEntriesLookDisabled() {
+    quillmar::TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* edit = form.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    edit->setText(QStringLiteral("691"));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(4, 4), edit->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(edit, &click);
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    std::map<bool, double> contrasts;
+    for (QAction* action : menu->actions()) {
+      if (action->isSeparator()) continue;
+      const double ratio = textContrast(menu->grab(menu->actionGeometry(action).adjusted(2, 1, -2, -1)).toImage());
+      contrasts[action->isEnabled()] = std::max(contrasts[action->isEnabled()], ratio);
+    }
+    menu->close();
+    QVERIFY2(contrasts.size() == 2, "the menu showed no enabled and disabled entries");
+    QVERIFY2(contrasts[false] * 1.5 < contrasts[true],
+             qPrintable(QStringLiteral("disabled %1 : 1, enabled %2 : 1").arg(contrasts[false]).arg(contrasts[true])));
+  }
+
   // The window's own ground, left of the buttons, is the skin's under any
   // palette, also when the window is the content of its own title bar frame.
   void groundIsTheSkins_data() {
