@@ -228,6 +228,19 @@ TEST_F(WindowsWindow, SecondStartRestoresTheMinimisedWindow) {
   EXPECT_EQ(probe("count"), "1");
 }
 
+// A copy that does not answer, as one that hangs, keeps no second start
+// waiting; once it answers again it is restored.
+TEST_F(WindowsWindow, SecondStartEndsWhileTheMinimisedCopyHangs) {
+  probe("minimize");
+  ASSERT_TRUE(waitUntil([&] { return probe("iconic") == "1"; }));
+  window_->kill(SIGSTOP);
+  const auto second = start()->waitFor(20s);
+  window_->kill(SIGCONT);
+  ASSERT_TRUE(second.has_value()) << "the second start waits for the running copy";
+  EXPECT_EQ(second->exitCode, 0);
+  EXPECT_TRUE(waitUntil([&] { return probe("iconic") == "0"; }, 5s));
+}
+
 // The path a Windows program is started by, for a file of the host.
 std::string windowsPath(const std::string& file) {
   std::string path = "Z:" + file;

@@ -13,14 +13,15 @@
 namespace {
 
 // A second start shows the copy that is already running instead, whether
-// it was minimised or started hidden.
+// it was minimised or started hidden. Asked, not waited for: a copy that is
+// busy or hung must not keep this one from ending.
 void bringRunningCopyToFront() {
   const HWND running = FindWindowW(L"" FORM1_CLASS, nullptr);
   if (running == nullptr) return;
   if (IsIconic(running)) {
-    ShowWindow(running, SW_RESTORE);
+    ShowWindowAsync(running, SW_RESTORE);
   } else if (!IsWindowVisible(running)) {
-    ShowWindow(running, SW_SHOW);
+    ShowWindowAsync(running, SW_SHOW);
   }
   SetForegroundWindow(running);
 }
