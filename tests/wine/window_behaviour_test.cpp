@@ -194,6 +194,20 @@ TEST_F(WindowsWindowWithoutABrowser, UpdateShowsTheAddressToCopy) {
   EXPECT_TRUE(addresses().empty());
 }
 
+// While the address box is open the window is disabled: a second start
+// brings the box forward, where Esc closes it.
+TEST_F(WindowsWindowWithoutABrowser, SecondStartBringsTheOpenBoxForward) {
+  click(IDC_BUTTON2);
+  ASSERT_TRUE(waitUntil([&] { return probe("message") != "(none)"; })) << "no address box";
+  const auto second = start()->waitFor(20s);
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(second->exitCode, 0);
+  EXPECT_TRUE(waitUntil([&] {
+    keys({"key", "Escape"});
+    return probe("message") == "(none)";
+  })) << "the box is not in front";
+}
+
 TEST_F(WindowsWindow, ExitEndsWithZeroAndFreesTheGuard) {
   keys({"key", "Tab", "Tab", "Tab", "Tab", "Tab"});
   ASSERT_TRUE(waitUntil([&] { return probe("focus") == std::to_string(IDC_BUTTON3); }));

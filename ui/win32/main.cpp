@@ -23,7 +23,8 @@ void bringRunningCopyToFront() {
   } else if (!IsWindowVisible(running)) {
     ShowWindowAsync(running, SW_SHOW);
   }
-  SetForegroundWindow(running);
+  // A box the window has open keeps the window disabled: the box takes the keyboard.
+  SetForegroundWindow(GetLastActivePopup(running));
 }
 
 // For a user who started the program from a menu and sees no console.
