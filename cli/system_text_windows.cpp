@@ -32,6 +32,7 @@ int errnoOf(DWORD error) {
     case ERROR_HANDLE_DISK_FULL:
       return ENOSPC;
     case ERROR_INVALID_HANDLE:
+    case ERROR_ACCESS_DENIED:  // a handle opened only for reading, as the C library has it
       return EBADF;
     default:
       return EIO;

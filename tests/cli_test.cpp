@@ -43,9 +43,10 @@ const std::string kNotFound = std::string(quillmar::kNotFoundMessage) + "\n";
 const std::string kNotExpected = "quillmar-lookup: the following argument was not expected: ";
 
 // The same table runs against the native program and, through wine, a Windows
-// build: "cli_tests WINE PREFIX PROGRAM".
+// build: "cli_tests WINE PREFIX PROGRAM READ_ONLY_OUTPUT", the last a program
+// that runs a command line with its output opened only for reading.
 struct Program {
-  std::string launcher, prefix, path = QUILLMAR_LOOKUP_PATH;
+  std::string launcher, prefix, path = QUILLMAR_LOOKUP_PATH, readOnlyOutput;
 };
 Program program;
 
@@ -172,6 +173,17 @@ os.execvp(sys.argv[1], sys.argv[1:])' "$@")", EPIPE},
           << redirection << " " << args;
     }
   }
+}
+
+// Windows hands a program an output handle as it was opened, which may be
+// for reading only: writing to it fails as it does on Linux.
+TEST_F(LookupProgram, OutputOpenOnlyForReadingIsReported) {
+  if (!underWine()) GTEST_SKIP() << "a Windows handle of the Windows build";
+  std::string path = "Z:" + program.path;
+  std::replace(path.begin(), path.end(), '/', '\\');
+  const auto done = run({program.launcher, program.readOnlyOutput, "\"" + path + "\" 691"}, environment());
+  EXPECT_EQ(done.exitCode, 3);
+  EXPECT_EQ(done.err, std::string("quillmar-lookup: cannot write the output: ") + std::strerror(EBADF) + "\n");
 }
 
 TEST_F(LookupProgram, ListAsJsonIsTheCatalogue) {
@@ -306,6 +318,6 @@ TEST_F(LookupProgram, BashCompletesOptionsAndCatalogueCodes) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  if (argc == 4) program = {argv[1], argv[2], argv[3]};
+  if (argc == 5) program = {argv[1], argv[2], argv[3], argv[4]};
   return RUN_ALL_TESTS();
 }
