@@ -156,8 +156,19 @@ class WindowTest : public QObject {
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-    const QPoint offCentre = form_->geometry().center() - form_->screen()->virtualGeometry().center();
-    QVERIFY2(offCentre.manhattanLength() <= 2, "not centred on the desktop");
+    // Centred on the desktop; too large for the screen (as at 2x on the
+    // offscreen one), its frame's corner in the work area, the title bar in
+    // reach, at the edge it does not fit between.
+    const QRect work = form_->screen()->availableGeometry();
+    const QRect frame = form_->frameGeometry();
+    if (work.width() >= form_->width() && work.height() >= form_->height()) {
+      const QPoint offCentre = form_->geometry().center() - form_->screen()->virtualGeometry().center();
+      QVERIFY2(offCentre.manhattanLength() <= 2, "not centred on the desktop");
+    } else {
+      QVERIFY2(work.contains(frame.topLeft()), "the title bar is off the screen");
+      if (form_->width() > work.width()) QCOMPARE(frame.left(), work.left());
+      if (form_->height() > work.height()) QCOMPARE(frame.top(), work.top());
+    }
     // The banner fills its strip in the screen's own pixels, at any scale.
     auto* strip = child<QLabel>("Image1");
     const QPixmap banner = strip->pixmap();

@@ -22,6 +22,7 @@
 #include "lookup.h"
 #include "message_box.h"
 #include "update_address.h"
+#include "window_place.h"
 #include "window_texts.h"
 
 namespace quillmar {
@@ -60,6 +61,24 @@ QPixmap bannerPicture(qreal ratio) {
   QPixmap picture = QPixmap::fromImage(QImage(pixels.rgb.data(), width, height, width * 3, QImage::Format_RGB888));
   picture.setDevicePixelRatio(ratio);
   return picture;
+}
+
+// At the centre of the whole desktop, all screens together, and in reach as
+// on Windows: a window larger than the screen keeps its corner in the work
+// area. Placed so before it exists, its frame's corner goes there, title bar
+// included.
+void placeOnDesktop(QWidget& window) {
+  const QRect centred =
+      QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size(), window.screen()->virtualGeometry());
+  const QScreen* screen = QGuiApplication::screenAt(centred.center());
+  const QRect work = (screen != nullptr ? screen : window.screen())->availableGeometry();
+  const DesktopRect placed = keptInWorkArea({centred.x(), centred.y(), centred.width(), centred.height()},
+                                    {work.x(), work.y(), work.width(), work.height()});
+  if (placed.left == centred.x() && placed.top == centred.y()) {
+    window.setGeometry(centred);
+  } else {
+    window.move(placed.left, placed.top);
+  }
 }
 
 // Long enough for xdg-open to find no browser or fail to hand the address on.
@@ -111,7 +130,7 @@ TForm1::TForm1(QWidget* frame) : QWidget(frame, frame == nullptr ? kWindowFlags 
   }
 
   ui_.PageControl1->setFocus();
-  if (isWindow()) setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->virtualGeometry()));
+  if (isWindow()) placeOnDesktop(*this);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

@@ -17,6 +17,7 @@
 #include "form1_layout.h"
 #include "layout.h"
 #include "window_font.h"
+#include "window_place.h"
 
 namespace quillmar::win32 {
 namespace {
@@ -200,23 +201,19 @@ void TForm1::sizeWindow(UINT dpi) {
   SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// As near that place as the work area of its monitor lets it be: clear of
-// the taskbar, the title bar in reach. A window larger than the work area
-// keeps its top left corner, and so its caption and system menu, inside it.
+// As near that place as the work area of its monitor lets it be.
 void TForm1::moveNear(POINT topLeft) {
   RECT frame;
   GetWindowRect(hwnd_, &frame);
-  const LONG width = frame.right - frame.left;
-  const LONG height = frame.bottom - frame.top;
-  const RECT wanted{topLeft.x, topLeft.y, topLeft.x + width, topLeft.y + height};
+  DesktopRect placed{topLeft.x, topLeft.y, frame.right - frame.left, frame.bottom - frame.top};
+  const RECT wanted{placed.left, placed.top, placed.left + placed.width, placed.top + placed.height};
   MONITORINFO monitor{};
   monitor.cbSize = sizeof(monitor);
   if (GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor)) {
     const RECT& work = monitor.rcWork;
-    topLeft.x = std::max(work.left, std::min(topLeft.x, work.right - width));
-    topLeft.y = std::max(work.top, std::min(topLeft.y, work.bottom - height));
+    placed = keptInWorkArea(placed, {work.left, work.top, work.right - work.left, work.bottom - work.top});
   }
-  SetWindowPos(hwnd_, nullptr, topLeft.x, topLeft.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(hwnd_, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // At the centre of the whole desktop, all monitors together, by the size the

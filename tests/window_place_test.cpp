@@ -1,0 +1,40 @@
+#include "window_place.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace quillmar {
+void PrintTo(const DesktopRect& r, std::ostream* out) {
+  *out << r.width << "x" << r.height << "+" << r.left << "+" << r.top;
+}
+}  // namespace quillmar
+
+namespace {
+
+using quillmar::DesktopRect;
+
+struct PlaceCase {
+  const char* about;
+  DesktopRect wanted, work, placed;
+};
+
+// A 1024 x 768 screen with a 40-pixel panel at the bottom, unless a case says otherwise.
+constexpr DesktopRect kWork{0, 0, 1024, 728};
+
+const PlaceCase kCases[] = {
+    {"a window that fits stays where it is wanted", {279, 201, 466, 325}, kWork, {279, 201, 466, 325}},
+    {"one reaching under the panel is lifted above it", {100, 600, 466, 325}, kWork, {100, 403, 466, 325}},
+    {"one past the right edge comes back", {800, 100, 466, 325}, kWork, {558, 100, 466, 325}},
+    {"one above and left of the screen comes down and in", {-50, -20, 466, 325}, kWork, {0, 0, 466, 325}},
+    {"one larger than the screen keeps its corner in the corner", {-70, -43, 1167, 834}, kWork, {0, 0, 1167, 834}},
+    {"one wider only keeps its left edge and fits in height", {-70, 500, 1167, 325}, kWork, {0, 403, 1167, 325}},
+    {"a panel at the top of a second screen left of the first", {-900, -10, 466, 325}, {-1280, 30, 1280, 994},
+     {-900, 30, 466, 325}},
+};
+
+TEST(WindowPlace, KeepsTheWindowInTheWorkArea) {
+  for (const auto& c : kCases) EXPECT_EQ(quillmar::keptInWorkArea(c.wanted, c.work), c.placed) << c.about;
+}
+
+}  // namespace
