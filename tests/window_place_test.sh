@@ -16,13 +16,18 @@ openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 
-# Prints "LEFT TOP WIDTH HEIGHT" of the window's frame, once the window
-# manager has framed it, at the given scale.
+# Sets left, top, width and height to the window's frame at the given
+# scale, once the window manager has framed it.
 frame_at() {
   env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$1" "$quillmar" &
-  local started=$! window extents
+  local started=$! window= extents=
   pids+=("$started")
-  window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$started" | head -n 1) || true
+  # A search that meets a window just going ends in an X error: it is asked again.
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --pid "$started" 2>/dev/null | head -n 1) || true
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
   [ -n "$window" ] || fail "no window at scale $1"
   for _ in $(seq 100); do
     extents=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)
@@ -31,19 +36,19 @@ frame_at() {
   done
   [ -n "$extents" ] || fail "the window manager did not frame the window at scale $1"
   read -r left right top bottom <<<"$extents"
-  xwininfo -id "$window" | awk -v l="$left" -v r="$right" -v t="$top" -v b="$bottom" '
+  read -r left top width height < <(xwininfo -id "$window" | awk -v l="$left" -v r="$right" -v t="$top" -v b="$bottom" '
     /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
     /Width:/ { w = $NF } /Height:/ { h = $NF }
-    END { print x - l, y - t, w + l + r, h + t + b }'
+    END { print x - l, y - t, w + l + r, h + t + b }')
   kill "$started"
   wait "$started" 2>/dev/null || true
 }
 
-read -r left top width height < <(frame_at 1)
+frame_at 1
 [ $((2 * left + width - 1024)) -ge -2 ] && [ $((2 * left + width - 1024)) -le 2 ] &&
   [ $((2 * top + height - 768)) -ge -50 ] && [ $((2 * top + height - 768)) -le 50 ] ||
   fail "at 100 % the frame at $left,$top (${width}x$height) is not centred on the screen"
-read -r left top width height < <(frame_at 2.5)
+frame_at 2.5
 [ "$left" -eq 0 ] && [ "$top" -eq 0 ] ||
   fail "at 250 % the frame at $left,$top (${width}x$height) leaves the title bar off the screen"
 echo "centred where it fits; its title bar on the screen where it does not"
