@@ -1,6 +1,7 @@
 #include "forward_request.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <poll.h>
 #include <sys/socket.h>
@@ -10,7 +11,7 @@
 namespace quillmar {
 namespace {
 
-constexpr int kAnswerWithinMs = 2000;
+constexpr std::chrono::milliseconds kAnswerWithin{2000};
 constexpr std::size_t kLongestToken = 1024;
 
 // An abstract address: it leaves no file behind and goes with its process.
@@ -28,16 +29,20 @@ bool peerIsThisUser(int fd) {
   return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
 }
 
-bool readable(int fd) {
+bool readableBefore(int fd, std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
   pollfd waiting{fd, POLLIN, 0};
-  return poll(&waiting, 1, kAnswerWithinMs) == 1;
+  return left > 0 && poll(&waiting, 1, static_cast<int>(left)) == 1;
 }
 
 // A line of visible ASCII, as activation tokens are; anything else is no token.
+// One deadline for the whole line: a peer that trickles it in holds the
+// running window no longer than one that sends nothing.
 std::optional<std::string> readToken(int fd) {
+  const auto deadline = std::chrono::steady_clock::now() + kAnswerWithin;
   std::string line;
   char c = 0;
-  while (line.size() <= kLongestToken && readable(fd) && read(fd, &c, 1) == 1) {
+  while (line.size() <= kLongestToken && readableBefore(fd, deadline) && read(fd, &c, 1) == 1) {
     if (c == '\n') {
       const bool visible = std::all_of(line.begin(), line.end(), [](char b) { return b > ' ' && b < 0x7f; });
       return visible ? line : std::string();
