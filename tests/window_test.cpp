@@ -317,6 +317,30 @@ class WindowTest : public QObject {
     QCOMPARE(resultLines(), after.contains(QStringLiteral("691")) ? QStringList{entry(24)} : QStringList{kNotFound});
   }
 
+  // Into the result box a paste goes only as far as a Windows edit box would
+  // take it, 32767 characters in all, never half a character.
+  void pastesIntoTheResultBoxStopAtItsLimit_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("length");
+    const QString lines = QString(QString(999, QLatin1Char('x')) + QLatin1Char('\n')).repeated(100);
+    QTest::newRow("into the empty box") << QString() << lines << 32767;
+    QTest::newRow("after a result") << entry(24) << lines << 32767;
+    QTest::newRow("astral characters") << QString() << QStringLiteral("😀").repeated(20000) << 32766;
+    QTest::newRow("what fits") << entry(24) << QStringLiteral("\n691\n678") << int(entry(24).size()) + 8;
+  }
+  void pastesIntoTheResultBoxStopAtItsLimit() {
+    QFETCH(QString, before);
+    QFETCH(QString, pasted);
+    QFETCH(int, length);
+    auto* box = child<QPlainTextEdit>("Memo_show");
+    box->setPlainText(before);
+    box->moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setText(pasted);
+    box->paste();
+    QCOMPARE(box->toPlainText(), (before + pasted).left(length));
+  }
+
   void enterReleaseRunsTheLookup_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");

@@ -143,8 +143,17 @@ def identifiers(form):
     return "\n".join(lines) + "\n"
 
 
+def with_promotions_resolved(ui):
+    """The form's top widget, each widget of a class of the window's own taken
+    as the Qt class it extends, which is what Windows gets."""
+    extends = {c.findtext("class"): c.findtext("extends") for c in ui.iter("customwidget")}
+    for widget in ui.iter("widget"):
+        widget.set("class", extends.get(widget.get("class"), widget.get("class")))
+    return ui.find("widget")
+
+
 def main(form_path, dialog_path, layout_path, ids_path):
-    form = ET.parse(form_path).getroot().find("widget")
+    form = with_promotions_resolved(ET.parse(form_path).getroot())
     labels = buddies(form)
     dialogs, strings, places, pages, names = [], [], [], [], []
 
