@@ -5,16 +5,8 @@
 # Usage: window_place_test.sh QUILLMAR, on the display in DISPLAY
 set -euo pipefail
 quillmar=$1
-export XDG_RUNTIME_DIR
-XDG_RUNTIME_DIR=$(mktemp -d)
-chmod 700 "$XDG_RUNTIME_DIR"
-pids=()
-trap 'kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$XDG_RUNTIME_DIR"' EXIT
-fail() { echo "window_place_test: $*" >&2; exit 1; }
-
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+test_name=window_place_test
+. "$(dirname "$0")/support/openbox_session.sh"
 
 # Sets left, top, width and height to the window's frame at the given
 # scale, once the window manager has framed it.

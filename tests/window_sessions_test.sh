@@ -8,12 +8,8 @@
 # second one in OTHER_DISPLAY
 set -euo pipefail
 quillmar=$1
-export XDG_RUNTIME_DIR
-XDG_RUNTIME_DIR=$(mktemp -d)
-chmod 700 "$XDG_RUNTIME_DIR"
-pids=()
-trap 'kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$XDG_RUNTIME_DIR"' EXIT
-fail() { echo "window_sessions_test: $*" >&2; exit 1; }
+test_name=window_sessions_test
+. "$(dirname "$0")/support/openbox_session.sh"
 in_session() {  # SESSION DISPLAY COMMAND..., in the background: the process is the command
   exec env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb XDG_SESSION_ID="$1" DISPLAY="$2" "${@:3}"
 }
@@ -21,10 +17,6 @@ in_session() {  # SESSION DISPLAY COMMAND..., in the background: the process is 
 window_of() { DISPLAY=$1 timeout 10 xdotool search --sync --onlyvisible --pid "$2" | head -n 1; }
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 on_top_is() { [ "$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*[ ,]//')" = "$(printf '0x%x' "$1")" ]; }
-
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 
 in_session here "$DISPLAY" "$quillmar" &
 pids+=($!)
