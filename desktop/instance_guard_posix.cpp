@@ -18,6 +18,12 @@ namespace {
 constexpr const char* kRetry = "然后重新启动 Quillmar。";
 constexpr const char* kCheckPlace = "请检查该位置能否写入、磁盘是否已满，";
 
+// What the user reads when a place for the lock fails: what failed, that
+// nothing can tell whether a copy runs, and what to do before trying again.
+std::string cannotTell(const std::string& failed, const char* remedy) {
+  return failed + "，因此无法确认 Quillmar 是否已在运行。\n\n" + remedy + kRetry;
+}
+
 std::string describe(const std::string& what, const std::string& path) {
   return what + " " + path + ": " + std::strerror(errno);
 }
@@ -77,7 +83,7 @@ int lockDirectory(std::string& dir, std::string& error, std::string& message) {
   dir = std::string(tmp != nullptr && *tmp == '/' ? tmp : "/tmp") + "/quillmar-" + std::to_string(geteuid());
   if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
     error = describe("cannot create", dir);
-    message = "无法创建文件夹 " + dir + "，因此无法确认 Quillmar 是否已在运行。\n\n" + kCheckPlace + kRetry;
+    message = cannotTell("无法创建文件夹 " + dir, kCheckPlace);
     return -1;
   }
   const int fd = openPrivateDirectory(dir);
@@ -122,7 +128,7 @@ InstanceGuard::InstanceGuard() {
     error_ = describe("cannot open the lock", path);
     // A read-only or full folder leaves no lock to delete.
     if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      message_ = "无法在文件夹 " + folder + " 中创建锁文件，因此无法确认 Quillmar 是否已在运行。\n\n" + kCheckPlace + kRetry;
+      message_ = cannotTell("无法在文件夹 " + folder + " 中创建锁文件", kCheckPlace);
     }
   } else if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
     error_ = "refusing the lock " + path + ": not a regular file of this user";
@@ -134,12 +140,10 @@ InstanceGuard::InstanceGuard() {
     error_ = describe("cannot lock", path);
   }
   close(dir);
-  if (state_ == State::Failed) {
-    if (message_.empty()) {
-      message_ = "无法使用锁文件 " + path + "，因此无法确认 Quillmar 是否已在运行。\n\n请删除这个文件，" + kRetry;
-    }
-  } else {
+  if (state_ != State::Failed) {
     meetingPlace_ = meetingPlaceOf(st.st_dev, st.st_ino);
+  } else if (message_.empty()) {
+    message_ = cannotTell("无法使用锁文件 " + path, "请删除这个文件，");
   }
 }
 
