@@ -72,9 +72,9 @@ void placeOnDesktop(QWidget& window) {
       QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size(), window.screen()->virtualGeometry());
   const QScreen* screen = QGuiApplication::screenAt(centred.center());
   const QRect work = (screen != nullptr ? screen : window.screen())->availableGeometry();
-  const DesktopRect placed = keptInWorkArea({centred.x(), centred.y(), centred.width(), centred.height()},
-                                    {work.x(), work.y(), work.width(), work.height()});
-  if (placed.left == centred.x() && placed.top == centred.y()) {
+  const DesktopRect wanted{centred.x(), centred.y(), centred.width(), centred.height()};
+  const DesktopRect placed = keptInWorkArea(wanted, {work.x(), work.y(), work.width(), work.height()});
+  if (placed == wanted) {
     window.setGeometry(centred);
   } else {
     window.move(placed.left, placed.top);
