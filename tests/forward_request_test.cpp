@@ -3,32 +3,19 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstddef>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
 #include "forward_request.h"
+#include "guard_places.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-int connectedTo(const std::string& place) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  place.copy(address.sun_path + 1, sizeof address.sun_path - 2);
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (connect(fd, reinterpret_cast<const sockaddr*>(&address),
-              static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + place.size())) == 0) {
-    return fd;
-  }
-  close(fd);
-  return -1;
-}
+using quillmar::testing::connectedTo;
 
 // A request sent a byte a second, as no start sends it, is given up at one
 // deadline for the whole line, not one for each byte: the window it would

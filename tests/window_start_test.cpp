@@ -8,7 +8,6 @@
 #include <memory>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using quillmar::testing::ChildProcess;
+using quillmar::testing::connectedTo;
 using quillmar::testing::held;
 using quillmar::testing::meetingPlace;
 using quillmar::testing::waitUntil;
@@ -28,15 +28,11 @@ using quillmar::testing::waitUntil;
 // Asks the copy listening there to come forward, as a second start does: true
 // when it answers.
 bool askedForward(const std::string& place) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  place.copy(address.sun_path + 1, sizeof address.sun_path - 2);
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int fd = connectedTo(place);
+  if (fd < 0) return false;
   char answer = 0;
   pollfd waiting{fd, POLLIN, 0};
-  const bool answered = connect(fd, reinterpret_cast<const sockaddr*>(&address),
-                                static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + place.size())) == 0 &&
-                        send(fd, "\n", 1, MSG_NOSIGNAL) == 1 && poll(&waiting, 1, 5000) == 1 &&
+  const bool answered = send(fd, "\n", 1, MSG_NOSIGNAL) == 1 && poll(&waiting, 1, 5000) == 1 &&
                         read(fd, &answer, 1) == 1 && answer == '\n';
   close(fd);
   return answered;

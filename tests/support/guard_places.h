@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "forward_request.h"
@@ -30,6 +33,20 @@ inline std::string meetingPlace(const std::filesystem::path& lock) {
   struct stat st {};
   if (stat(lock.c_str(), &st) != 0) return "";
   return meetingPlaceOf(st.st_dev, st.st_ino);
+}
+
+// A connection to the running copy at its meeting place, or -1.
+inline int connectedTo(const std::string& place) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  place.copy(address.sun_path + 1, sizeof address.sun_path - 2);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address),
+                         static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + place.size())) == 0) {
+    return fd;
+  }
+  if (fd >= 0) close(fd);
+  return -1;
 }
 
 // Where the lock goes with that temporary directory and no usable runtime directory.
