@@ -3,14 +3,14 @@ find_program(SCDOC scdoc REQUIRED)
 find_program(AWK awk REQUIRED)
 
 # Built as Debian builds: every date in the package, the man pages' and the
-# files' times, is the changelog's (or SOURCE_DATE_EPOCH's, where it is set),
-# so two packagings of one tree are byte for byte the same.
+# files' times, is the release date's (or SOURCE_DATE_EPOCH's, where it is
+# set), so two packagings of one tree are byte for byte the same.
+execute_process(COMMAND date -u -d ${QUILLMAR_RELEASE_DATE} -R OUTPUT_VARIABLE QUILLMAR_RELEASE_TIME
+  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(QUILLMAR_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
 else()
-  file(STRINGS changelog.in trailer REGEX "^ -- ")
-  string(REGEX REPLACE "^ -- .*>  " "" changelog_date "${trailer}")
-  execute_process(COMMAND date -u -d "${changelog_date}" +%s OUTPUT_VARIABLE QUILLMAR_SOURCE_DATE_EPOCH
+  execute_process(COMMAND date -u -d ${QUILLMAR_RELEASE_DATE} +%s OUTPUT_VARIABLE QUILLMAR_SOURCE_DATE_EPOCH
     OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 endif()
 set(QUILLMAR_SOURCE_DATE_EPOCH ${QUILLMAR_SOURCE_DATE_EPOCH} CACHE INTERNAL "The time every file of the package carries")

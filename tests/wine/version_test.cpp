@@ -15,9 +15,10 @@ TEST(WindowsPrograms, CarryTheirVersionInChinese) {
     const std::string name = std::filesystem::path(program).filename().string();
     const auto done = run({QUILLMAR_WINE, QUILLMAR_WINDOW_PROBE, "version", program},
                           {"WINEPREFIX=" QUILLMAR_WINE_PREFIX, "WINEDEBUG=-all"});
-    EXPECT_EQ(done.out, "1.0.2011.513\nCompanyName=Karvost\nFileDescription=" + description +
-                            "\nFileVersion=1.0.20110513\nInternalName=" + name + "\nLegalCopyright=© 2011 Karvost\n"
-                            "OriginalFilename=" + name + "\nProductName=Quillmar\nProductVersion=1.0.20110513\n")
+    EXPECT_EQ(done.out, QUILLMAR_VERSION_DOTTED "\nCompanyName=Karvost\nFileDescription=" + description +
+                            "\nFileVersion=" QUILLMAR_VERSION_TEXT "\nInternalName=" + name +
+                            "\nLegalCopyright=© 2011 Karvost\nOriginalFilename=" + name +
+                            "\nProductName=Quillmar\nProductVersion=" QUILLMAR_VERSION_TEXT "\n")
         << name << " (exit code " << done.exitCode << ", said: " << done.err << ")";
   }
 }
