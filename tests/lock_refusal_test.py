@@ -13,8 +13,7 @@ import sys
 import tempfile
 import time
 
-# Its bus and its walk over the accessible tree; it ends with the skip code
-# where the bus cannot be reached.
+# Its bus and its walk over the accessible tree.
 from screen_reader_test import pyatspi, walk
 
 

@@ -9,13 +9,7 @@ import sys
 import tempfile
 import time
 
-SKIP = 77
-
-try:
-    import pyatspi
-except ImportError as e:
-    print(f"skipped: the accessibility bus cannot be reached from Python ({e})")
-    sys.exit(SKIP)
+import pyatspi
 
 EXPECTED = {  # what a user reaches by keyboard: name and role
     ("选项卡", "filler"), ("查询", "page tab"), ("关于", "page tab"),
