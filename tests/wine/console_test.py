@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """quillmar-lookup.exe in a real console: wine on a terminal, as a user at the
-command prompt sees it, alone and with Windows' own text tools reading its
-output through a pipe or a file, in code pages 936 and 65001. Its Chinese must
-read exactly as the Linux program's.
+command prompt sees it: alone in code pages 437, 936 and 65001, and with
+Windows' own text tools reading its output through a pipe or a file in 936
+and 65001. Its Chinese must read exactly as the Linux program's.
 
 Usage: console_test.py WINE LOOKUP_EXE HOST_LOOKUP   (WINEPREFIX set)
 """
@@ -23,16 +23,22 @@ wine, exe, host = sys.argv[1:4]
 folder, program = os.path.split(os.path.abspath(exe))
 
 
-def shown_in_console(argv):
+# Said after the command line's own output, through the same console: once it
+# shows, everything before it has been written.
+END = "quillmar-console-test-end"
+
+
+def at_prompt(code_page, line):
+    """What the console shows for a command line typed at cmd's prompt after chcp."""
     leader, follower = pty.openpty()
     # Wide enough that the console wraps no entry, tall enough that more never pauses.
     fcntl.ioctl(follower, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 4000, 0, 0))
-    started = subprocess.Popen([wine, *argv], stdin=follower, stdout=follower, stderr=follower,
-                               start_new_session=True, cwd=folder)
+    started = subprocess.Popen([wine, "cmd", "/c", f"chcp {code_page} >nul & {line} & echo {END}"],
+                               stdin=follower, stdout=follower, stderr=follower, start_new_session=True, cwd=folder)
     os.close(follower)
     data = b""
     deadline = time.monotonic() + 60
-    while time.monotonic() < deadline:
+    while END.encode() not in data and time.monotonic() < deadline:
         ready, _, _ = select.select([leader], [], [], 0.2)
         if ready:
             try:
@@ -42,17 +48,10 @@ def shown_in_console(argv):
             if not chunk:
                 break
             data += chunk
-        elif started.poll() is not None:
-            break
     started.wait(timeout=30)
     os.close(leader)
     text = re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]", b"", data).replace(b"\r", b"")
-    return text.decode("utf-8", "replace").strip("\n")
-
-
-def at_prompt(code_page, line):
-    """What the console shows for a command line typed at cmd's prompt after chcp."""
-    return shown_in_console(["cmd", "/c", f"chcp {code_page} >nul & {line}"])
+    return text.decode("utf-8", "replace").split(END)[0].strip("\n")
 
 
 def host_says(*args):
@@ -68,8 +67,11 @@ def check(what, shown, expected):
         failures.append(f"{what} shows:\n{shown[:400]}\ninstead of:\n{expected[:400]}")
 
 
+# The console itself shows the text right whatever its code page, 437 too.
 for args in (["691"], ["999"], ["PPPoE"], ["691", "错误"]):
-    check(f"'quillmar-lookup {' '.join(args)}'", shown_in_console([program, *args]), host_says(*args))
+    for code_page in (437, 936, 65001):
+        check(f"{code_page}: 'quillmar-lookup {' '.join(args)}'", at_prompt(code_page, " ".join([program, *args])),
+              host_says(*args))
 
 # Wine's find matches ASCII alone and takes quotes as part of the text, so its
 # pattern is a bare ASCII word that picks Chinese lines; its findstr may be a
