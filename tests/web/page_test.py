@@ -1,0 +1,299 @@
+#!/usr/bin/env python3
+"""The web edition in headless Chromium, driven as a person uses it, its
+results compared with quillmar-lookup's.
+
+Usage: page_test.py CHROMIUM QUILLMAR_LOOKUP PAGE_DIR FORM BUILD_INFO [unittest options]
+
+PAGE_DIR holds served/ (index.html, quillmar.js, quillmar.wasm) and
+quillmar.html; FORM is the configured form the page's texts come from, and
+BUILD_INFO the header that gives the version and the program's identifier.
+"""
+import functools
+import http.server
+import os
+import subprocess
+import sys
+import threading
+import unittest
+import urllib.parse
+import xml.etree.ElementTree as ET
+
+# Nothing written beside the sources.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web"))
+from chromium import Chromium  # noqa: E402
+from make_page import cxx_constant, widget_text  # noqa: E402
+
+CHROMIUM, LOOKUP, PAGE_DIR, FORM, BUILD_INFO = sys.argv[1:6]
+del sys.argv[1:6]
+VERSION = cxx_constant(BUILD_INFO, "kVersion")
+PROGRAM_ID = cxx_constant(BUILD_INFO, "kProgramId")
+FORM_ROOT = ET.parse(FORM).getroot()
+LIMIT = int(widget_text(FORM_ROOT, "Edit1", "maxLength"))
+
+# The command line's own table of queries, and the lookup's edge cases.
+QUERIES = ["691", "61", "56k", "【错误 797】", "999", "", "-691", "错误 691",
+           "PPPoE", "pppoe", "62", " 691", "691 ", "６９１", "?号", "😀691"]
+
+PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True}
+
+
+def command_line(query):
+    """quillmar-lookup's lines for a query."""
+    done = subprocess.run([LOOKUP, "--", query], capture_output=True, env=dict(os.environ, LC_ALL="C.UTF-8"),
+                          check=False)
+    assert done.returncode in (0, 1), done.stderr
+    return done.stdout.decode("utf-8").splitlines()
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+
+    def log_message(self, *args):
+        pass
+
+
+class Server:
+    """The served files on a port of the loopback, for the whole run."""
+
+    def __init__(self, directory):
+        handler = functools.partial(QuietHandler, directory=directory)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
+
+
+def setUpModule():
+    global browser, server
+    browser = Chromium(CHROMIUM)
+    server = Server(os.path.join(PAGE_DIR, "served"))
+    for domain in ("Page", "Runtime", "DOM", "Accessibility"):
+        browser.page(f"{domain}.enable")
+    browser.page("Emulation.setFocusEmulationEnabled", enabled=True)
+
+
+def tearDownModule():
+    browser.close()
+    server.httpd.shutdown()
+
+
+def open_page(url, metrics=PHONE):
+    browser.page("Emulation.setDeviceMetricsOverride", **metrics)
+    browser.page("Emulation.setTouchEmulationEnabled", enabled=metrics["mobile"])
+    browser.events()
+    browser.page("Page.navigate", url=url)
+    browser.event("Page.loadEventFired")
+    browser.wait_for("Module.calledRun")
+
+
+def result_lines():
+    return browser.evaluate("[...document.getElementById('Memo_show').children].map(e => e.innerText)")
+
+
+def focus_query_box(text=""):
+    browser.evaluate(f"(b => {{ b.value = {js(text)}; b.focus(); }})(document.getElementById('Edit1'))")
+
+
+def js(text):
+    """A JavaScript string literal; unlike JSON, keeps unpaired surrogates."""
+    return '"' + "".join(f"\\u{unit:04x}" for unit in utf16_units(text)) + '"'
+
+
+def utf16_units(text):
+    data = text.encode("utf-16-le", "surrogatepass")
+    return [int.from_bytes(data[i:i + 2], "little") for i in range(0, len(data), 2)]
+
+
+def press_enter():
+    key = {"key": "Enter", "code": "Enter", "windowsVirtualKeyCode": 13}
+    browser.page("Input.dispatchKeyEvent", type="keyDown", text="\r", **key)
+    browser.page("Input.dispatchKeyEvent", type="keyUp", **key)
+
+
+def tap(selector):
+    box = browser.evaluate(f"(r => [r.x + r.width / 2, r.y + r.height / 2])"
+                           f"(document.querySelector('{selector}').getBoundingClientRect())")
+    point = {"x": box[0], "y": box[1]}
+    browser.page("Input.dispatchTouchEvent", type="touchStart", touchPoints=[point])
+    browser.page("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+
+def paste(text):
+    browser.page("Browser.grantPermissions", permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+    browser.evaluate(f"navigator.clipboard.writeText({js(text)})")
+    browser.page("Input.dispatchKeyEvent", type="keyDown", key="v", code="KeyV", modifiers=2,
+                 windowsVirtualKeyCode=86, commands=["paste"])
+    browser.page("Input.dispatchKeyEvent", type="keyUp", key="v", code="KeyV", modifiers=2, windowsVirtualKeyCode=86)
+
+
+def look_up_by(how, query):
+    """The result lines after typing the query and asking as `how` does."""
+    browser.evaluate("document.getElementById('Memo_show').replaceChildren()")
+    focus_query_box()
+    if query:
+        browser.page("Input.insertText", text=query)
+    how()
+    browser.wait_for("document.getElementById('Memo_show').children.length")
+    return result_lines()
+
+
+class LookupPage:
+    """Both forms of the page; a subclass says where it is opened from."""
+
+    url = None
+
+    def setUp(self):
+        open_page(self.url)
+
+    def test_enter_gives_the_command_lines_results(self):
+        for query in QUERIES:
+            with self.subTest(query=query):
+                self.assertEqual(look_up_by(press_enter, query), command_line(query))
+
+    def test_tapping_the_button_gives_the_command_lines_results(self):
+        for query in QUERIES:
+            with self.subTest(query=query):
+                self.assertEqual(look_up_by(lambda: tap("#Button1"), query), command_line(query))
+
+    def test_typing_alone_looks_nothing_up(self):
+        focus_query_box()
+        browser.page("Input.insertText", text="691")
+        browser.page("Input.dispatchKeyEvent", type="keyDown", key="1", code="Digit1", text="1",
+                     windowsVirtualKeyCode=49)
+        browser.page("Input.dispatchKeyEvent", type="keyUp", key="1", code="Digit1", windowsVirtualKeyCode=49)
+        browser.wait_for("document.getElementById('Edit1').value === '6911'")
+        self.assertEqual(result_lines(), [])
+
+    def test_a_second_lookup_replaces_the_first(self):
+        look_up_by(press_enter, "61")
+        self.assertEqual(look_up_by(press_enter, "691"), command_line("691"))
+
+    def test_unpaired_surrogates_match_nothing(self):
+        # Written as '?', as a careless conversion would, the query would find entry 29.
+        for query in ["\ud800号", "691\udc00", "\udbff"]:
+            with self.subTest(query=ascii(query)):
+                browser.evaluate("document.getElementById('Memo_show').replaceChildren()")
+                focus_query_box(query)
+                press_enter()
+                browser.wait_for("document.getElementById('Memo_show').children.length")
+                self.assertEqual(result_lines(), command_line(""))
+
+    def test_pastes_go_in_as_into_the_windows_box(self):
+        cases = [
+            ("691\n678", "691"),
+            ("691\r\n678\r\n", "691"),
+            ("\n", ""),
+            ("691\u2028678", "691"),
+            ("6" * (LIMIT + 1000), "6" * LIMIT),
+            ("x" + "6" * LIMIT + "\n691", "x" + "6" * (LIMIT - 1)),
+            # Never half a character at the limit.
+            ("😀" * LIMIT, "😀" * (LIMIT // 2)),
+        ]
+        for pasted, kept in cases:
+            with self.subTest(pasted=pasted[:12], length=len(pasted)):
+                focus_query_box()
+                paste(pasted)
+                self.assertEqual(browser.evaluate("document.getElementById('Edit1').value"), kept)
+                press_enter()
+                browser.wait_for("document.getElementById('Memo_show').children.length")
+                self.assertEqual(result_lines(), command_line(kept))
+
+    def test_screen_reader_finds_the_box_by_its_label(self):
+        for selector, role, name in [("#Edit1", "textbox", widget_text(FORM_ROOT, "Label1", "text")),
+                                     ("#Memo_show", "status", widget_text(FORM_ROOT, "Memo_show", "accessibleName"))]:
+            with self.subTest(selector=selector):
+                node = browser.page("DOM.querySelector", selector=selector,
+                                    nodeId=browser.page("DOM.getDocument")["root"]["nodeId"])["nodeId"]
+                ax = browser.page("Accessibility.getPartialAXTree", nodeId=node, fetchRelatives=False)["nodes"][0]
+                self.assertEqual((ax["role"]["value"], ax["name"]["value"]), (role, name))
+
+    def test_the_result_can_be_selected(self):
+        look_up_by(press_enter, "691")
+        selected = browser.evaluate("(() => { const s = getSelection();"
+                                    " s.selectAllChildren(document.getElementById('Memo_show'));"
+                                    " return s.toString(); })()")
+        self.assertEqual(selected, "\n".join(command_line("691")))
+
+    def test_shows_the_windows_texts(self):
+        expected = [widget_text(FORM_ROOT, name, prop) for name, prop in
+                    [("Label1", "text"), ("Button1", "text"), ("StatusPanel1", "text")]]
+        shown = browser.evaluate("['label[for=Edit1]', '#Button1', '#StatusBar1']"
+                                 ".map(s => document.querySelector(s).innerText)")
+        self.assertEqual(shown, expected)
+        self.assertEqual(browser.evaluate("document.documentElement.lang"), "zh-CN")
+
+
+class ServedPage(LookupPage, unittest.TestCase):
+    @property
+    def url(self):
+        return server.url
+
+    def test_the_webassembly_is_served_as_such(self):
+        kind = browser.evaluate(f"fetch('{server.url}quillmar.wasm').then(r => r.headers.get('Content-Type'))")
+        self.assertEqual(kind, "application/wasm")
+
+
+class SavedPage(LookupPage, unittest.TestCase):
+    """The one-file form, opened from the disk as a saved page is."""
+
+    url = "file://" + urllib.parse.quote(os.path.abspath(os.path.join(PAGE_DIR, "quillmar.html")))
+
+    def test_needs_no_other_file(self):
+        loaded = browser.evaluate("performance.getEntriesByType('resource').map(e => e.name)")
+        self.assertEqual(loaded, [])
+
+
+class UpdatePage(unittest.TestCase):
+    """What the page says to the address the update button opens."""
+
+    def answer_to(self, query):
+        open_page(server.url + query)
+        # The page has answered by the time the lookup is ready: its script ran first.
+        return browser.evaluate("(a => a.hidden ? null : a.innerText)(document.getElementById('answer'))")
+
+    def test_answers_whether_the_version_is_the_newest(self):
+        newest = f"您的 Quillmar {VERSION} 已是最新版本。"
+        older = f"您的 Quillmar 1.0.20100101 不是最新版本，请下载最新版本 {VERSION}。"
+        cases = [
+            (f"?qq={PROGRAM_ID}{VERSION}", newest),
+            (f"?qq={PROGRAM_ID}1.0.20100101", older),
+            (f"?qq={PROGRAM_ID}1.0.20100101&from=update", older),
+            # Missing, unknown or malformed: the page without an answer.
+            ("", None), ("?qq=", None), (f"?qq={PROGRAM_ID}", None), (f"?qq={PROGRAM_ID}1.0.x", None),
+            (f"?qq=Other{VERSION}", None), (f"?qq={PROGRAM_ID}99.0", None), ("?qq=%E0%A4%A", None),
+            (f"?qq={PROGRAM_ID}%3Cb%3E1", None), ("?qq=a&qq=b", None), ("?q%q=1", None),
+        ]
+        for query, answer in cases:
+            with self.subTest(query=query):
+                self.assertEqual(self.answer_to(query), answer)
+                thrown = [e for e in browser.events() if e["method"] == "Runtime.exceptionThrown"]
+                self.assertEqual(thrown, [])
+                self.assertEqual(look_up_by(press_enter, "691"), command_line("691"))
+
+    def test_offers_the_downloads(self):
+        self.answer_to(f"?qq={PROGRAM_ID}1.0.20100101")
+        names = browser.evaluate("[...document.querySelectorAll('#downloads a')].map(a => a.innerText)")
+        self.assertEqual(names, [f"quillmar-{VERSION}-windows-setup.exe", f"quillmar-{VERSION}-windows-x64.zip",
+                                 f"quillmar-{VERSION}-windows-x86.zip", DEB_NAME])
+
+
+DEB_NAME = "quillmar_{}_{}.deb".format(
+    VERSION, subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True, check=True).stdout.strip())
+
+
+class Fit(unittest.TestCase):
+    """The page at a phone's widths and a desktop's: nothing wider than the screen."""
+
+    def test_no_sideways_scrolling(self):
+        for width, mobile in [(320, True), (390, True), (430, True), (1280, False)]:
+            with self.subTest(width=width):
+                open_page(server.url + f"?qq={PROGRAM_ID}1.0.20100101",
+                          {"width": width, "height": 800, "deviceScaleFactor": 2 if mobile else 1, "mobile": mobile})
+                look_up_by(press_enter, "PPPoE")
+                self.assertEqual(len(result_lines()), 11)
+                self.assertLessEqual(browser.evaluate("document.documentElement.scrollWidth"), width)
+
+
+if __name__ == "__main__":
+    unittest.main()

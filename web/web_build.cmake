@@ -1,0 +1,39 @@
+# The web edition, built inside this build tree with Debian's emscripten and
+# tested here in headless Chromium against quillmar-lookup. Its packages go
+# beside the Windows downloads.
+include(ExternalProject)
+
+find_program(EMCC emcc REQUIRED)
+find_program(CHROMIUM chromium REQUIRED)
+# Where emcmake finds it: beside emcc's own home.
+file(REAL_PATH ${EMCC} emcc_home)
+get_filename_component(emcc_home ${emcc_home} DIRECTORY)
+set(web_toolchain ${emcc_home}/cmake/Modules/Platform/Emscripten.cmake)
+
+set(web_build ${CMAKE_BINARY_DIR}/web)
+ExternalProject_Add(web_edition
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${web_build}
+  CMAKE_GENERATOR Ninja
+  CMAKE_ARGS
+    -DCMAKE_TOOLCHAIN_FILE=${web_toolchain} -DCMAKE_BUILD_TYPE=Release
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}
+    -DQUILLMAR_VERSION=${QUILLMAR_VERSION} -DQUILLMAR_HOST=${QUILLMAR_HOST}
+    -DQUILLMAR_PACKAGES_DIR=${CMAKE_BINARY_DIR}/windows/packages -DQUILLMAR_DEB_DIR=${CMAKE_BINARY_DIR}
+  BUILD_ALWAYS ON
+  BUILD_BYPRODUCTS ${web_build}/web/quillmar.html ${web_build}/web/served/index.html
+  INSTALL_COMMAND "")
+
+# Made by scripts/dev package once the downloads exist, for the sums the page shows.
+add_custom_target(web_packages
+  COMMAND ${CMAKE_COMMAND} --build ${web_build} --target web_packages
+  DEPENDS web_edition
+  USES_TERMINAL)
+
+if(QUILLMAR_BUILD_TESTS)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME web_page COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/web/page_test.py
+    ${CHROMIUM} $<TARGET_FILE:quillmar-lookup> ${web_build}/web ${web_build}/web/form1.ui
+    ${web_build}/generated/build_info.h)
+  set_tests_properties(web_page PROPERTIES TIMEOUT 120)
+endif()
