@@ -35,7 +35,7 @@ def cxx_constant(path, name):
 
 def download_item(host, name, sha256):
     link = f'<a href="http://{html.escape(host)}/{html.escape(name)}">{html.escape(name)}</a>'
-    return f"<li>{link}" + (f'<br><code aria-label="SHA-256">{sha256}</code>' if sha256 else "") + "</li>"
+    return f"<li>{link}" + (f'<code aria-label="SHA-256">{sha256}</code>' if sha256 else "") + "</li>"
 
 
 def downloads(host, names, files):
