@@ -11,7 +11,6 @@ The lookup's script is linked to beside the page (the served form) or, with
 """
 import argparse
 import base64
-import hashlib
 import html
 import os
 import re
@@ -33,17 +32,28 @@ def cxx_constant(path, name):
     return match.group(1)
 
 
+def read_sums(path):
+    """The SHA-256 of each file SHA256SUMS lists, by name, as sha256sum writes it."""
+    sums = {}
+    for line in open(path, encoding="utf-8"):
+        match = re.fullmatch(r"([0-9a-f]{64}) [ *](.+)\n?", line)
+        if match is None:
+            sys.exit(f"make_page.py: {path} has a line sha256sum does not write: {line!r}")
+        sums[os.path.basename(match.group(2))] = match.group(1)
+    return sums
+
+
 def download_item(host, name, sha256):
     link = f'<a href="http://{html.escape(host)}/{html.escape(name)}">{html.escape(name)}</a>'
     return f"<li>{link}" + (f'<code aria-label="SHA-256">{sha256}</code>' if sha256 else "") + "</li>"
 
 
-def downloads(host, names, files):
-    items = [download_item(host, name, None) for name in names]
-    for path in files:
-        with open(path, "rb") as f:
-            items.append(download_item(host, os.path.basename(path), hashlib.sha256(f.read()).hexdigest()))
-    return "\n".join(items)
+def downloads(host, names, sums_path):
+    sums = read_sums(sums_path) if sums_path else {}
+    missing = [name for name in names if sums_path and name not in sums]
+    if missing:
+        sys.exit(f"make_page.py: {sums_path} has no sum for {', '.join(missing)}")
+    return "\n".join(download_item(host, name, sums.get(name)) for name in names)
 
 
 def preload(path, inline):
@@ -75,8 +85,8 @@ def main():
     parser.add_argument("--banner", required=True)
     parser.add_argument("--lookup-script", required=True, help="emscripten's script of the lookup")
     parser.add_argument("--inline", action="store_true", help="write the lookup into the page")
-    parser.add_argument("--download", action="append", default=[], help="a download's name, shown without its sum")
-    parser.add_argument("--download-file", action="append", default=[], help="a download, shown with its SHA-256")
+    parser.add_argument("--download", action="append", default=[], help="a download's name")
+    parser.add_argument("--sums", help="SHA256SUMS, whose sum of each download the page shows under it")
     parser.add_argument("out")
     args = parser.parse_args()
 
@@ -102,7 +112,7 @@ def main():
         "STYLE": open(args.style, encoding="utf-8").read(),
         "BEHAVIOUR": open(args.behaviour, encoding="utf-8").read(),
         "BANNER": banner,
-        "DOWNLOADS": downloads(host, args.download, args.download_file),
+        "DOWNLOADS": downloads(host, args.download, args.sums),
         "LOOKUP": script(args.lookup_script, args.inline),
         "PRELOAD": preload(args.lookup_script, args.inline),
     }

@@ -19,12 +19,12 @@ ExternalProject_Add(web_edition
     -DCMAKE_TOOLCHAIN_FILE=${web_toolchain} -DCMAKE_BUILD_TYPE=Release
     -DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}
     -DQUILLMAR_VERSION=${QUILLMAR_VERSION} -DQUILLMAR_HOST=${QUILLMAR_HOST}
-    -DQUILLMAR_PACKAGES_DIR=${CMAKE_BINARY_DIR}/windows/packages -DQUILLMAR_DEB_DIR=${CMAKE_BINARY_DIR}
+    -DQUILLMAR_PACKAGES_DIR=${CMAKE_BINARY_DIR}/windows/packages
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS ${web_build}/web/quillmar.html ${web_build}/web/served/index.html
   INSTALL_COMMAND "")
 
-# Made by scripts/dev package once the downloads exist, for the sums the page shows.
+# Made by scripts/dev package once the downloads and their SHA256SUMS exist, for the sums the page shows.
 add_custom_target(web_packages
   COMMAND ${CMAKE_COMMAND} --build ${web_build} --target web_packages
   DEPENDS web_edition
@@ -34,6 +34,6 @@ if(QUILLMAR_BUILD_TESTS)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_test(NAME web_page COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/web/page_test.py
     ${CHROMIUM} $<TARGET_FILE:quillmar-lookup> ${web_build}/web ${web_build}/web/form1.ui
-    ${web_build}/generated/build_info.h)
+    ${web_build}/generated/build_info.h ${web_build}/resources/banner-1x.jpg)
   set_tests_properties(web_page PROPERTIES TIMEOUT 120)
 endif()

@@ -2,17 +2,19 @@
 """The web edition in headless Chromium, driven as a person uses it, its
 results compared with quillmar-lookup's.
 
-Usage: page_test.py CHROMIUM QUILLMAR_LOOKUP PAGE_DIR FORM BUILD_INFO [unittest options]
+Usage: page_test.py CHROMIUM QUILLMAR_LOOKUP PAGE_DIR FORM BUILD_INFO BANNER [unittest options]
 
-PAGE_DIR holds served/ (index.html, quillmar.js, quillmar.wasm) and
-quillmar.html; FORM is the configured form the page's texts come from, and
-BUILD_INFO the header that gives the version and the program's identifier.
+PAGE_DIR holds served/ (index.html, quillmar.js, quillmar.wasm),
+quillmar.html and the lookup's one-file script quillmar-inline.js; FORM is
+the configured form the page's texts come from, BUILD_INFO the header that
+gives the version and the program's identifier, and BANNER the drawn banner.
 """
 import functools
 import http.server
 import os
 import subprocess
 import sys
+import tempfile
 import threading
 import unittest
 import urllib.parse
@@ -25,8 +27,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from chromium import Chromium  # noqa: E402
 from make_page import cxx_constant, widget_text  # noqa: E402
 
-CHROMIUM, LOOKUP, PAGE_DIR, FORM, BUILD_INFO = sys.argv[1:6]
-del sys.argv[1:6]
+CHROMIUM, LOOKUP, PAGE_DIR, FORM, BUILD_INFO, BANNER = sys.argv[1:7]
+del sys.argv[1:7]
 VERSION = cxx_constant(BUILD_INFO, "kVersion")
 PROGRAM_ID = cxx_constant(BUILD_INFO, "kProgramId")
 FORM_ROOT = ET.parse(FORM).getroot()
@@ -274,12 +276,59 @@ class UpdatePage(unittest.TestCase):
     def test_offers_the_downloads(self):
         self.answer_to(f"?qq={PROGRAM_ID}1.0.20100101")
         names = browser.evaluate("[...document.querySelectorAll('#downloads a')].map(a => a.innerText)")
-        self.assertEqual(names, [f"quillmar-{VERSION}-windows-setup.exe", f"quillmar-{VERSION}-windows-x64.zip",
-                                 f"quillmar-{VERSION}-windows-x86.zip", DEB_NAME])
+        self.assertEqual(names, DOWNLOADS)
 
 
-DEB_NAME = "quillmar_{}_{}.deb".format(
-    VERSION, subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True, check=True).stdout.strip())
+DOWNLOADS = [f"quillmar-{VERSION}-windows-setup.exe", f"quillmar-{VERSION}-windows-x64.zip",
+             f"quillmar-{VERSION}-windows-x86.zip", "quillmar_{}_{}.deb".format(
+                 VERSION, subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True,
+                                         check=True).stdout.strip())]
+
+
+def packaged_page(sums_lines, out):
+    """make_page.py's one-file page, as packaging makes it, with SHA256SUMS of these lines."""
+    sources = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    sums = os.path.join(os.path.dirname(out), "SHA256SUMS")
+    with open(sums, "w", encoding="utf-8") as f:
+        f.writelines(line + "\n" for line in sums_lines)
+    web = os.path.join(sources, "web")
+    return subprocess.run(
+        [sys.executable, os.path.join(web, "make_page.py"), "--template", os.path.join(web, "page.html.in"),
+         "--style", os.path.join(web, "page.css"), "--behaviour", os.path.join(web, "page.js"), "--form", FORM,
+         "--window-texts", os.path.join(sources, "desktop", "window_texts.h"), "--build-info", BUILD_INFO,
+         "--banner", BANNER, "--lookup-script", os.path.join(PAGE_DIR, "quillmar-inline.js"), "--inline",
+         *(f"--download={name}" for name in DOWNLOADS), f"--sums={sums}", out],
+        capture_output=True, text=True, check=False)
+
+
+class PackagedPage(unittest.TestCase):
+    """The page packaging makes gives each download's sum from SHA256SUMS."""
+
+    def setUp(self):
+        self.scratch = tempfile.TemporaryDirectory(prefix="quillmar-page-")
+        self.page = os.path.join(self.scratch.name, "quillmar.html")
+
+    def tearDown(self):
+        self.scratch.cleanup()
+
+    def test_shows_each_downloads_sum_under_it(self):
+        sums = {name: f"{i:x}" * 64 for i, name in enumerate(DOWNLOADS, start=10)}
+        # sha256sum marks binary files with '*'; the web packages, listed too, are not offered.
+        lines = [f"{sums[DOWNLOADS[0]]} *{DOWNLOADS[0]}", f"{'0' * 64}  quillmar-{VERSION}-web.zip",
+                 *(f"{sums[name]}  {name}" for name in reversed(DOWNLOADS[1:]))]
+        made = packaged_page(lines, self.page)
+        self.assertEqual(made.returncode, 0, made.stderr)
+        open_page("file://" + urllib.parse.quote(self.page))
+        shown = browser.evaluate("[...document.querySelectorAll('#downloads li')]"
+                                 ".map(li => [li.querySelector('a').innerText, li.querySelector('code').innerText])")
+        self.assertEqual(shown, [[name, sums[name]] for name in DOWNLOADS])
+        self.assertEqual(look_up_by(press_enter, "691"), command_line("691"))
+
+    def test_a_download_missing_from_the_sums_stops_the_page(self):
+        made = packaged_page([f"{'a' * 64}  {name}" for name in DOWNLOADS[:-1]], self.page)
+        self.assertNotEqual(made.returncode, 0)
+        self.assertIn(DOWNLOADS[-1], made.stderr)
+        self.assertFalse(os.path.exists(self.page))
 
 
 class Fit(unittest.TestCase):
