@@ -339,8 +339,7 @@ class Fit(unittest.TestCase):
             with self.subTest(width=width):
                 open_page(server.url + f"?qq={PROGRAM_ID}1.0.20100101",
                           {"width": width, "height": 800, "deviceScaleFactor": 2 if mobile else 1, "mobile": mobile})
-                look_up_by(press_enter, "PPPoE")
-                self.assertEqual(len(result_lines()), 11)
+                self.assertEqual(look_up_by(press_enter, "PPPoE"), command_line("PPPoE"))
                 self.assertLessEqual(browser.evaluate("document.documentElement.scrollWidth"), width)
 
 
