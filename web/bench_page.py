@@ -5,20 +5,18 @@ a plain HTML page that holds the same texts, banner and result, and no lookup.
 Times are medians of paired rounds, the page and its floor in turn, with the
 interquartile range of their ratios.
 Usage: bench_page.py CHROMIUM WEB_BUILD_DIR [ROUNDS]"""
-import functools
 import gzip
-import http.server
 import os
 import re
 import statistics
 import sys
 import tempfile
-import threading
 
 # Nothing written beside the sources.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 from chromium import Chromium  # noqa: E402
+from local_site import LocalSite  # noqa: E402
 
 # As soon as the query box exists, 691 is asked for; the first result is when
 # an entry stands in the result box. A page without the lookup holds it already.
@@ -55,18 +53,6 @@ def first_result_ms(browser, url):
     return browser.wait_for("window.firstResult")
 
 
-def quiet_server(directory):
-    class Handler(http.server.SimpleHTTPRequestHandler):
-        extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
-
-        def log_message(self, *args):
-            pass
-
-    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=directory))
-    threading.Thread(target=httpd.serve_forever, daemon=True).start()
-    return httpd
-
-
 def paired(rounds, measure, floor):
     pairs = [(measure(), floor()) for _ in range(rounds)]
     ratios = [a / b for a, b in pairs]
@@ -92,22 +78,21 @@ def main():
             print(f"{what}\t{size / 1000:.1f} KB\tplain page of the same texts\t{floor_size / 1000:.1f} KB\t"
                   f"{size / floor_size:.2f}\t≤ 30 KB")
 
-        httpd = quiet_server(served)
+        site = LocalSite(served)
         browser = Chromium(chromium)
         try:
             for domain in ("Page", "Network"):
                 browser.page(f"{domain}.enable")
             browser.page("Network.setCacheDisabled", cacheDisabled=True)
             browser.page("Page.addScriptToEvaluateOnNewDocument", source=FIRST_RESULT)
-            url = f"http://127.0.0.1:{httpd.server_address[1]}/"
-            for what, page in [("served", url), ("saved, through file://", "file://" + os.path.abspath(saved))]:
+            for what, page in [("served", site.url), ("saved, through file://", "file://" + os.path.abspath(saved))]:
                 value, floor_value, ratio = paired(rounds, lambda: first_result_ms(browser, page),
                                                    lambda: first_result_ms(browser, "file://" + floor))
                 print(f"web page, first result after navigation ({what})\t{value:.0f} ms\t"
                       f"plain page of the same texts\t{floor_value:.0f} ms\t{ratio}\t≤ 100 ms")
         finally:
             browser.close()
-            httpd.shutdown()
+            site.shutdown()
 
 
 if __name__ == "__main__":

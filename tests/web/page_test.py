@@ -9,13 +9,10 @@ quillmar.html and the lookup's one-file script quillmar-inline.js; FORM is
 the configured form the page's texts come from, BUILD_INFO the header that
 gives the version and the program's identifier, and BANNER the drawn banner.
 """
-import functools
-import http.server
 import os
 import subprocess
 import sys
 import tempfile
-import threading
 import unittest
 import urllib.parse
 import xml.etree.ElementTree as ET
@@ -25,6 +22,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web"))
 from chromium import Chromium  # noqa: E402
+from local_site import LocalSite  # noqa: E402
 from make_page import cxx_constant, widget_text  # noqa: E402
 
 CHROMIUM, LOOKUP, PAGE_DIR, FORM, BUILD_INFO, BANNER = sys.argv[1:7]
@@ -49,27 +47,10 @@ def command_line(query):
     return done.stdout.decode("utf-8").splitlines()
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
-
-    def log_message(self, *args):
-        pass
-
-
-class Server:
-    """The served files on a port of the loopback, for the whole run."""
-
-    def __init__(self, directory):
-        handler = functools.partial(QuietHandler, directory=directory)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
-        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
-
-
 def setUpModule():
     global browser, server
     browser = Chromium(CHROMIUM)
-    server = Server(os.path.join(PAGE_DIR, "served"))
+    server = LocalSite(os.path.join(PAGE_DIR, "served"))
     for domain in ("Page", "Runtime", "DOM", "Accessibility"):
         browser.page(f"{domain}.enable")
     browser.page("Emulation.setFocusEmulationEnabled", enabled=True)
@@ -77,7 +58,7 @@ def setUpModule():
 
 def tearDownModule():
     browser.close()
-    server.httpd.shutdown()
+    server.shutdown()
 
 
 def open_page(url, metrics=PHONE):
