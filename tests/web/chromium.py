@@ -96,8 +96,8 @@ class Chromium:
     def page(self, method, **params):
         return self.call(method, session=self.session, **params)
 
-    def event(self, method, timeout=None):
-        """The next event named `method`, skipping others."""
+    def event(self, method, timeout=None, skipped=None):
+        """The next event named `method`; the others before it are dropped, or added to `skipped`."""
         deadline = time.monotonic() + (timeout or self.timeout)
         while True:
             try:
@@ -106,6 +106,8 @@ class Chromium:
                 raise ProtocolError(f"no {method} in {timeout or self.timeout} s") from None
             if message["method"] == method:
                 return message.get("params", {})
+            if skipped is not None:
+                skipped.append(message)
 
     def events(self):
         """Every event received so far, dropping them."""

@@ -62,12 +62,21 @@ def tearDownModule():
 
 
 def open_page(url, metrics=PHONE):
+    """Every event from the navigation until the lookup is ready."""
     browser.page("Emulation.setDeviceMetricsOverride", **metrics)
     browser.page("Emulation.setTouchEmulationEnabled", enabled=metrics["mobile"])
     browser.events()
     browser.page("Page.navigate", url=url)
-    browser.event("Page.loadEventFired")
+    seen = []
+    browser.event("Page.loadEventFired", skipped=seen)
     browser.wait_for("Module.calledRun")
+    return seen + browser.events()
+
+
+def errors_in(events):
+    """The exceptions thrown and the errors written to the console."""
+    return [e for e in events if e["method"] == "Runtime.exceptionThrown"
+            or (e["method"] == "Runtime.consoleAPICalled" and e["params"]["type"] in ("error", "warning"))]
 
 
 def result_lines():
@@ -223,15 +232,21 @@ class SavedPage(LookupPage, unittest.TestCase):
     url = "file://" + urllib.parse.quote(os.path.abspath(os.path.join(PAGE_DIR, "quillmar.html")))
 
     def test_needs_no_other_file(self):
-        loaded = browser.evaluate("performance.getEntriesByType('resource').map(e => e.name)")
-        self.assertEqual(loaded, [])
+        browser.page("Network.enable")
+        try:
+            opened = open_page(self.url)
+        finally:
+            browser.page("Network.disable")
+        asked = [e["params"]["request"]["url"] for e in opened if e["method"] == "Network.requestWillBeSent"]
+        self.assertEqual([url for url in asked if not url.startswith("data:")], [self.url])
+        self.assertEqual(errors_in(opened), [])
 
 
 class UpdatePage(unittest.TestCase):
     """What the page says to the address the update button opens."""
 
     def answer_to(self, query):
-        open_page(server.url + query)
+        self.opened = open_page(server.url + query)
         # The page has answered by the time the lookup is ready: its script ran first.
         return browser.evaluate("(a => a.hidden ? null : a.innerText)(document.getElementById('answer'))")
 
@@ -250,8 +265,7 @@ class UpdatePage(unittest.TestCase):
         for query, answer in cases:
             with self.subTest(query=query):
                 self.assertEqual(self.answer_to(query), answer)
-                thrown = [e for e in browser.events() if e["method"] == "Runtime.exceptionThrown"]
-                self.assertEqual(thrown, [])
+                self.assertEqual(errors_in(self.opened), [])
                 self.assertEqual(look_up_by(press_enter, "691"), command_line("691"))
 
     def test_offers_the_downloads(self):
