@@ -10,8 +10,9 @@ import tempfile
 import threading
 import time
 
+# A container's /dev/shm is often too small for the browser's shared memory.
 FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-         "--disable-component-update", "--disable-sync"]
+         "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage"]
 
 
 def above_four(fd):
@@ -30,6 +31,8 @@ class Chromium:
     def __init__(self, program, timeout=30):
         self.timeout = timeout
         self.profile = tempfile.mkdtemp(prefix="quillmar-chromium-")
+        # What the browser says, for when it ends early: a sandbox it cannot set up, a library missing.
+        self._log = os.path.join(self.profile, "stderr")
         to_browser, self._to_browser = os.pipe()
         self._from_browser, from_browser = os.pipe()
         # Above 4, so that putting one in place cannot overwrite the other.
@@ -42,9 +45,9 @@ class Chromium:
         args = [program, *FLAGS, f"--user-data-dir={self.profile}", "--remote-debugging-pipe", "about:blank"]
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")
-        self.process = subprocess.Popen(args, preexec_fn=on_descriptors_3_and_4, close_fds=False,
-                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+        with open(self._log, "wb") as log:
+            self.process = subprocess.Popen(args, preexec_fn=on_descriptors_3_and_4, close_fds=False,
+                                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log)
         os.close(to_browser)
         os.close(from_browser)
         self._next_id = 0
@@ -80,18 +83,25 @@ class Chromium:
         ask = {"id": self._next_id, "method": method, "params": params}
         if session:
             ask["sessionId"] = session
-        os.write(self._to_browser, json.dumps(ask).encode() + b"\0")
+        try:
+            os.write(self._to_browser, json.dumps(ask).encode() + b"\0")
+        except BrokenPipeError:
+            raise self._ended(method) from None
         deadline = time.monotonic() + self.timeout
         with self._arrived:
             while self._next_id not in self._answers:
                 if None in self._answers:
-                    raise ProtocolError(f"the browser ended before answering {method}")
+                    raise self._ended(method)
                 if not self._arrived.wait(deadline - time.monotonic()):
                     raise ProtocolError(f"no answer to {method} in {self.timeout} s")
             answer = self._answers.pop(self._next_id)
         if "error" in answer:
             raise ProtocolError(f"{method}: {answer['error'].get('message')}")
         return answer.get("result", {})
+
+    def _ended(self, method):
+        with open(self._log, errors="replace") as log:
+            return ProtocolError(f"the browser ended before answering {method}; it said:\n{log.read()[-2000:]}")
 
     def page(self, method, **params):
         return self.call(method, session=self.session, **params)
