@@ -51,7 +51,7 @@ def setUpModule():
     global browser, server
     browser = Chromium(CHROMIUM)
     server = LocalSite(os.path.join(PAGE_DIR, "served"))
-    for domain in ("Page", "Runtime", "DOM", "Accessibility"):
+    for domain in ("Page", "Runtime", "Log", "DOM", "Accessibility"):
         browser.page(f"{domain}.enable")
     browser.page("Emulation.setFocusEmulationEnabled", enabled=True)
 
@@ -74,9 +74,18 @@ def open_page(url, metrics=PHONE):
 
 
 def errors_in(events):
-    """The exceptions thrown and the errors written to the console."""
-    return [e for e in events if e["method"] == "Runtime.exceptionThrown"
-            or (e["method"] == "Runtime.consoleAPICalled" and e["params"]["type"] in ("error", "warning"))]
+    """The exceptions thrown, and the errors and warnings of the page's console and of the browser, as text."""
+    said = []
+    for e in events:
+        p = e.get("params", {})
+        if e["method"] == "Runtime.exceptionThrown":
+            details = p["exceptionDetails"]
+            said.append(details.get("exception", {}).get("description") or details["text"])
+        elif e["method"] == "Runtime.consoleAPICalled" and p["type"] in ("error", "warning"):
+            said.append(" ".join(str(a.get("value", a.get("description"))) for a in p["args"]))
+        elif e["method"] == "Log.entryAdded" and p["entry"]["level"] in ("error", "warning"):
+            said.append(f"{p['entry']['text']} {p['entry'].get('url', '')}")
+    return said
 
 
 def result_lines():
@@ -136,7 +145,7 @@ class LookupPage:
     url = None
 
     def setUp(self):
-        open_page(self.url)
+        self.assertEqual(errors_in(open_page(self.url)), [])
 
     def test_enter_gives_the_command_lines_results(self):
         for query in QUERIES:
@@ -220,10 +229,6 @@ class ServedPage(LookupPage, unittest.TestCase):
     @property
     def url(self):
         return server.url
-
-    def test_the_webassembly_is_served_as_such(self):
-        kind = browser.evaluate(f"fetch('{server.url}quillmar.wasm').then(r => r.headers.get('Content-Type'))")
-        self.assertEqual(kind, "application/wasm")
 
 
 class SavedPage(LookupPage, unittest.TestCase):
