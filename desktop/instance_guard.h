@@ -2,13 +2,26 @@
 
 #include <string>
 
+#include "guard_failure.h"
+
 namespace quillmar {
 
 // Keeps a second copy from running in the same login session. The lock is
 // released by the system however the holding process ends.
 class InstanceGuard {
  public:
-  enum class State { Acquired, HeldElsewhere, Failed };
+  enum class State {
+    // This copy holds the lock: it shows its window.
+    Acquired,
+    // Another copy runs in this session: this one ends with
+    // kExitAfterRunningCopy, showing nothing of its own, once it has asked
+    // that copy to bring its window forward.
+    HeldElsewhere,
+    // The lock could not be taken or checked: this one says why and ends with
+    // kExitFailedToStart without a window, since a second window might then
+    // run beside a first.
+    Failed,
+  };
 
   // Takes the session's lock without waiting: the named mutex "title" on
   // Windows, a lock file of the program's own elsewhere.
@@ -18,11 +31,10 @@ class InstanceGuard {
   InstanceGuard& operator=(const InstanceGuard&) = delete;
 
   State state() const { return state_; }
-  // Why the lock could not be taken, when state() is Failed.
-  const std::string& error() const { return error_; }
-  // The same for the window, in Chinese: what happened and what the user can
-  // do. Empty where the system has no such text of its own.
-  const std::string& message() const { return message_; }
+  // What failed, when state() is Failed. On Windows, when it is
+  // HeldElsewhere, what holds the name if no Quillmar window turns up:
+  // another program's mutex of that name looks the same as a running copy's.
+  const GuardFailure& failure() const { return failure_; }
 #ifndef _WIN32
   // Where the copies of one session meet: the address of the socket the
   // running copy listens on. Empty when state() is Failed.
@@ -31,8 +43,7 @@ class InstanceGuard {
 
  private:
   State state_ = State::Failed;
-  std::string error_;
-  std::string message_;
+  GuardFailure failure_;
 #ifdef _WIN32
   void* handle_ = nullptr;
 #else
@@ -40,5 +51,8 @@ class InstanceGuard {
   int fd_ = -1;
 #endif
 };
+
+inline constexpr int kExitAfterRunningCopy = 0;
+inline constexpr int kExitFailedToStart = 1;
 
 }  // namespace quillmar

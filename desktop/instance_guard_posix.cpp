@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -14,19 +13,6 @@
 
 namespace quillmar {
 namespace {
-
-constexpr const char* kRetry = "然后重新启动 Quillmar。";
-constexpr const char* kCheckPlace = "请检查该位置能否写入、磁盘是否已满，";
-
-// What the user reads when a place for the lock fails: what failed, that
-// nothing can tell whether a copy runs, and what to do before trying again.
-std::string cannotTell(const std::string& failed, const char* remedy) {
-  return failed + "，因此无法确认 Quillmar 是否已在运行。\n\n" + remedy + kRetry;
-}
-
-std::string describe(const std::string& what, const std::string& path) {
-  return what + " " + path + ": " + std::strerror(errno);
-}
 
 const char* variable(const char* name) {
   const char* value = std::getenv(name);
@@ -74,7 +60,7 @@ int openPrivateDirectory(const std::string& path) {
 
 // The user's $XDG_RUNTIME_DIR when it is private; otherwise a per-user
 // directory under the temporary directory, refused unless it is private.
-int lockDirectory(std::string& dir, std::string& error, std::string& message) {
+int lockDirectory(std::string& dir, GuardFailure& failure) {
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime == '/') {
     dir = runtime;
     if (const int fd = openPrivateDirectory(dir); fd >= 0) return fd;
@@ -82,16 +68,11 @@ int lockDirectory(std::string& dir, std::string& error, std::string& message) {
   const char* tmp = std::getenv("TMPDIR");
   dir = std::string(tmp != nullptr && *tmp == '/' ? tmp : "/tmp") + "/quillmar-" + std::to_string(geteuid());
   if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-    error = describe("cannot create", dir);
-    message = cannotTell("无法创建文件夹 " + dir, kCheckPlace);
+    failure = {GuardFailure::Step::MakeFolder, dir, errno};
     return -1;
   }
   const int fd = openPrivateDirectory(dir);
-  if (fd < 0) {
-    error = "refusing " + dir + ": not a private directory of this user";
-    message = "文件夹 " + dir + " 不是只属于您的私有文件夹，在其中无法安全地确认 Quillmar 是否已在运行。\n\n"
-              "请删除这个文件夹，或者让它只属于您、只有您能写入，" + kRetry;
-  }
+  if (fd < 0) failure = {GuardFailure::Step::TrustFolder, dir, 0};
   return fd;
 }
 
@@ -115,36 +96,29 @@ int aboveStandardStreams(int fd) {
 
 InstanceGuard::InstanceGuard() {
   std::string path;
-  const int dir = lockDirectory(path, error_, message_);
+  const int dir = lockDirectory(path, failure_);
   if (dir < 0) return;
   const std::string name = lockName();
-  const std::string folder = path;
   path += "/" + name;
   removeForeignLock(dir, name);
   // flock needs no write access, so the lock is opened for reading only.
   fd_ = aboveStandardStreams(openat(dir, name.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+  const int opened = errno;
   struct stat st {};
   if (fd_ < 0) {
-    error_ = describe("cannot open the lock", path);
-    // A read-only or full folder leaves no lock to delete.
-    if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      message_ = cannotTell("无法在文件夹 " + folder + " 中创建锁文件", kCheckPlace);
-    }
+    const bool made = fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    failure_ = {made ? GuardFailure::Step::OpenLock : GuardFailure::Step::MakeLock, path, opened};
   } else if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
-    error_ = "refusing the lock " + path + ": not a regular file of this user";
+    failure_ = {GuardFailure::Step::TrustLock, path, 0};
   } else if (flock(fd_, LOCK_EX | LOCK_NB) == 0) {
     state_ = State::Acquired;
   } else if (errno == EWOULDBLOCK) {
     state_ = State::HeldElsewhere;
   } else {
-    error_ = describe("cannot lock", path);
+    failure_ = {GuardFailure::Step::Lock, path, errno};
   }
   close(dir);
-  if (state_ != State::Failed) {
-    meetingPlace_ = meetingPlaceOf(st.st_dev, st.st_ino);
-  } else if (message_.empty()) {
-    message_ = cannotTell("无法使用锁文件 " + path, "请删除这个文件，");
-  }
+  if (state_ != State::Failed) meetingPlace_ = meetingPlaceOf(st.st_dev, st.st_ino);
 }
 
 InstanceGuard::~InstanceGuard() {

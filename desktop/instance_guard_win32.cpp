@@ -2,21 +2,22 @@
 
 #include <windows.h>
 
-#include "window_texts.h"
+// The session's mutex, named as the program has always named it.
+#define QUILLMAR_MUTEX_NAME "title"
 
 namespace quillmar {
 
 InstanceGuard::InstanceGuard() {
-  handle_ = CreateMutexW(nullptr, TRUE, L"title");
+  handle_ = CreateMutexW(nullptr, TRUE, L"" QUILLMAR_MUTEX_NAME);
   const DWORD created = GetLastError();
   if (handle_ == nullptr) {
     // Windows answers ERROR_INVALID_HANDLE when the name belongs to an event,
     // a semaphore or any other object that is not a mutex.
-    error_ = created == ERROR_INVALID_HANDLE
-                 ? std::string(kLockNameTakenMessage)
-                 : "无法创建防止重复运行的标记“title”（错误 " + std::to_string(created) + "）。请重新启动电脑后再打开 Quillmar。";
+    const auto step = created == ERROR_INVALID_HANDLE ? GuardFailure::Step::NameTaken : GuardFailure::Step::MakeMutex;
+    failure_ = {step, QUILLMAR_MUTEX_NAME, static_cast<int>(created)};
   } else if (created == ERROR_ALREADY_EXISTS) {
     state_ = State::HeldElsewhere;
+    failure_ = {GuardFailure::Step::NameTaken, QUILLMAR_MUTEX_NAME, static_cast<int>(created)};
   } else {
     state_ = State::Acquired;
   }

@@ -29,6 +29,8 @@ using quillmar::testing::held;
 using quillmar::testing::kLockName;
 using quillmar::testing::meetingPlace;
 using State = quillmar::InstanceGuard::State;
+using quillmar::logLine;
+using quillmar::windowText;
 
 // The guard takes its places from the environment: each test starts in no
 // named session with a private runtime directory, and its own temporary
@@ -62,19 +64,19 @@ class InstanceGuard : public quillmar::testing::GuardPlaces {
 
 TEST_F(InstanceGuard, HoldsTheSessionsLockUntilItEnds) {
   auto first = std::make_unique<quillmar::InstanceGuard>();
-  ASSERT_EQ(first->state(), State::Acquired) << first->error();
+  ASSERT_EQ(first->state(), State::Acquired) << logLine(first->failure());
   EXPECT_TRUE(held(lockFile()));
   EXPECT_EQ(first->meetingPlace(), meetingPlace(lockFile()));
   {
     const quillmar::InstanceGuard second;
-    EXPECT_EQ(second.state(), State::HeldElsewhere) << second.error();
+    EXPECT_EQ(second.state(), State::HeldElsewhere) << logLine(second.failure());
     EXPECT_EQ(second.meetingPlace(), first->meetingPlace()) << "a later start must find the running copy";
   }
   EXPECT_TRUE(held(lockFile())) << "a later start ending released the lock";
   first.reset();
   EXPECT_FALSE(held(lockFile()));
   const quillmar::InstanceGuard third;
-  EXPECT_EQ(third.state(), State::Acquired) << third.error();
+  EXPECT_EQ(third.state(), State::Acquired) << logLine(third.failure());
 }
 
 // The open flags of this process's descriptor of that file, as /proc shows them.
@@ -94,7 +96,7 @@ std::optional<unsigned long> descriptorFlags(const fs::path& file) {
 
 TEST_F(InstanceGuard, LockIsNotInheritedByChildren) {
   const quillmar::InstanceGuard guard;
-  ASSERT_EQ(guard.state(), State::Acquired) << guard.error();
+  ASSERT_EQ(guard.state(), State::Acquired) << logLine(guard.failure());
   const auto flags = descriptorFlags(lockFile());
   ASSERT_TRUE(flags.has_value()) << "no descriptor of the lock";
   EXPECT_NE(*flags & O_CLOEXEC, 0u) << "flags " << std::oct << *flags;
@@ -114,7 +116,7 @@ TEST_F(InstanceGuard, ALockLeftByAnotherUserIsReplaced) {
   fs::permissions(lockFile(), fs::perms::owner_read | fs::perms::owner_write);
   ASSERT_EQ(chown(lockFile().c_str(), 65534, 65534), 0);
   const quillmar::InstanceGuard guard;
-  EXPECT_EQ(guard.state(), State::Acquired) << guard.error();
+  EXPECT_EQ(guard.state(), State::Acquired) << logLine(guard.failure());
   struct stat st {};
   ASSERT_EQ(stat(lockFile().c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, geteuid());
@@ -134,7 +136,7 @@ TEST_F(InstanceGuard, AFolderTheLockCannotBeMadeInIsNamed) {
   if (user == 0) {
     if (setuid(65534) != 0) _exit(1);
     const quillmar::InstanceGuard guard;
-    const std::string text = guard.error() + '\n' + guard.message();
+    const std::string text = logLine(guard.failure()) + '\n' + windowText(guard.failure());
     _exit(guard.state() == State::Failed && write(said[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1);
   }
   close(said[1]);
@@ -193,7 +195,7 @@ using RuntimeDirectory = PlaceTest;
 
 TEST_P(RuntimeDirectory, IsPassedOverForThePrivateFallback) {
   const quillmar::InstanceGuard guard;
-  ASSERT_EQ(guard.state(), State::Acquired) << guard.error();
+  ASSERT_EQ(guard.state(), State::Acquired) << logLine(guard.failure());
   const fs::path lock = fallback() / kLockName;
   EXPECT_TRUE(held(lock));
   EXPECT_EQ(guard.meetingPlace(), meetingPlace(lock));
@@ -233,9 +235,9 @@ fs::path elsewhere(const fs::path& root) {
 TEST_P(UnsafeLockPlace, IsRefused) {
   const quillmar::InstanceGuard guard;
   EXPECT_EQ(guard.state(), State::Failed);
-  EXPECT_TRUE(guard.error().starts_with(GetParam().says)) << guard.error();
-  EXPECT_EQ(guard.error().find('\n'), std::string::npos) << guard.error();
-  EXPECT_NE(guard.message().find(root_.string()), std::string::npos) << "the window must say where: " << guard.message();
+  EXPECT_TRUE(logLine(guard.failure()).starts_with(GetParam().says)) << logLine(guard.failure());
+  EXPECT_EQ(logLine(guard.failure()).find('\n'), std::string::npos) << logLine(guard.failure());
+  EXPECT_NE(windowText(guard.failure()).find(root_.string()), std::string::npos) << "the window must say where: " << windowText(guard.failure());
   EXPECT_EQ(guard.meetingPlace(), "");
   EXPECT_FALSE(fs::exists(root_ / "elsewhere" / "target"));
   EXPECT_FALSE(fs::exists(root_ / "elsewhere" / kLockName));

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     case quillmar::InstanceGuard::State::HeldElsewhere:
       return 0;
     case quillmar::InstanceGuard::State::Failed:
-      std::fprintf(stderr, "guard_probe: %s\n", guard.error().c_str());
+      std::fprintf(stderr, "guard_probe: %s\n", quillmar::logLine(guard.failure()).c_str());
       return 1;
   }
   return 1;

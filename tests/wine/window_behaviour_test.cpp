@@ -10,8 +10,8 @@
 
 #include "catalogue.h"
 #include "form1_ids.h"
+#include "instance_guard.h"
 #include "lookup.h"
-#include "start_rule.h"
 #include "window_texts.h"
 #include "wine_session.h"
 

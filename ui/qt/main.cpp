@@ -5,7 +5,6 @@
 #include "activation_token.h"
 #include "bring_forward.h"
 #include "instance_guard.h"
-#include "start_rule.h"
 #include "platform_start.h"
 #include "quillmar_application.h"
 #include "tform1.h"
@@ -15,13 +14,12 @@ int main(int, char** argv) {
   // Before anything else: a second copy ends at once, showing nothing, once it
   // has asked the running copy to come forward.
   const quillmar::InstanceGuard guard;
-  const auto outcome = quillmar::startOutcome(guard.state());
-  if (outcome == quillmar::StartOutcome::LeaveToRunningCopy) {
+  if (guard.state() == quillmar::InstanceGuard::State::HeldElsewhere) {
     quillmar::askRunningCopyForward(guard.meetingPlace(), quillmar::activationTokenToHandOver());
     return quillmar::kExitAfterRunningCopy;
   }
-  const bool locked = outcome == quillmar::StartOutcome::ShowWindow;
-  if (!locked) std::cerr << "quillmar: " << guard.error() << '\n';
+  const bool locked = guard.state() == quillmar::InstanceGuard::State::Acquired;
+  if (!locked) std::cerr << "quillmar: " << quillmar::logLine(guard.failure()) << '\n';
   if (const auto problem = quillmar::missingDisplay()) {
     if (locked) std::cerr << "quillmar: " << *problem << '\n';
     return quillmar::kExitFailedToStart;
@@ -30,7 +28,7 @@ int main(int, char** argv) {
   quillmar::QuillmarApplication app(argv[0]);
   platformStart.reset();
   if (!locked) {
-    quillmar::showStartupError(QString::fromStdString(guard.message()));
+    quillmar::showStartupError(QString::fromStdString(quillmar::windowText(guard.failure())));
     return quillmar::kExitFailedToStart;
   }
   std::unique_ptr<QWidget> window;

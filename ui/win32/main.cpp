@@ -1,11 +1,11 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdio>
 #include <string>
 
 #include "form1_ids.h"
 #include "instance_guard.h"
-#include "start_rule.h"
 #include "tform1.h"
 #include "window_texts.h"
 #include "windows_text.h"
@@ -38,13 +38,15 @@ void showStartupError(const std::string& detail) {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   // Before anything else: a second copy ends at once.
   const quillmar::InstanceGuard guard;
-  switch (quillmar::startOutcome(guard.state())) {
-    case quillmar::StartOutcome::ShowWindow: break;
-    case quillmar::StartOutcome::LeaveToRunningCopy:
+  switch (guard.state()) {
+    case quillmar::InstanceGuard::State::Acquired: break;
+    case quillmar::InstanceGuard::State::HeldElsewhere:
       bringRunningCopyToFront();
       return quillmar::kExitAfterRunningCopy;
-    case quillmar::StartOutcome::FailToStart:
-      showStartupError(guard.error());
+    case quillmar::InstanceGuard::State::Failed:
+      // Also to a script that started the program with its standard error redirected.
+      std::fprintf(stderr, "quillmar: %s\n", quillmar::logLine(guard.failure()).c_str());
+      showStartupError(quillmar::windowText(guard.failure()));
       return quillmar::kExitFailedToStart;
   }
 
