@@ -7,10 +7,9 @@
 
 #include "banner.h"
 #include "banner_bitmap.h"
-#include "catalogue.h"
+#include "box_text.h"
 #include "floor_dialog.h"
 #include "form1_ids.h"
-#include "joined_lines.h"
 #include "windows_text.h"
 
 namespace {
@@ -52,7 +51,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     SetWindowPos(sheet, nullptr, area.left, area.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     if (page == 0) {
       ShowWindow(sheet, SW_SHOW);
-      SetDlgItemTextW(sheet, IDC_MEMO_DATA, quillmar::toWide(quillmar::joinedLines(quillmar::builtinCatalogue(), "\r\n")).c_str());
+      SetDlgItemTextW(sheet, IDC_MEMO_DATA, quillmar::toWide(quillmar::catalogueText("\r\n")).c_str());
     }
   }
   SendDlgItemMessageW(window, IDC_IMAGE1, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bannerBitmap(instance)));

@@ -9,17 +9,13 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
-#include <QTextBlock>
 
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "banner.h"
-#include "catalogue.h"
+#include "box_text.h"
 #include "first_line_validator.h"
-#include "joined_lines.h"
-#include "lookup.h"
 #include "message_box.h"
 #include "update_address.h"
 #include "window_place.h"
@@ -114,7 +110,7 @@ TForm1::TForm1(QWidget* frame) : QWidget(frame, frame == nullptr ? kWindowFlags 
   ui_.Image1->setPixmap(bannerPicture(devicePixelRatioF()));
   // Into the document alone: the box's own setPlainText would lay out lines
   // that are never shown.
-  ui_.Memo_Data->document()->setPlainText(QString::fromUtf8(joinedLines(builtinCatalogue(), "\n")));
+  ui_.Memo_Data->document()->setPlainText(QString::fromUtf8(catalogueText("\n")));
   ui_.Edit1->setValidator(new FirstLineValidator(ui_.Edit1));
   connect(ui_.Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(ui_.Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -232,16 +228,9 @@ void TForm1::Button3Click() { window()->close(); }
 
 void TForm1::showLookup() {
   ui_.Memo_show->clear();
-  std::vector<std::string> lines;
-  for (QTextBlock b = ui_.Memo_Data->document()->firstBlock(); b.isValid(); b = b.next()) {
-    lines.push_back(b.text().toStdString());
-  }
-  const std::vector<std::string_view> entries(lines.begin(), lines.end());
-  // Unpaired surrogates have no UTF-8 form (Qt would write '?', which would
-  // then match literally), so such a query matches nothing.
-  const QString query = ui_.Edit1->text();
-  const std::string utf8 = query.isValidUtf16() ? query.toStdString() : std::string();
-  for (const auto line : lookup(utf8, entries)) ui_.Memo_show->appendPlainText(QString::fromUtf8(line));
+  const std::string shown =
+      resultText(ui_.Edit1->text().toStdU16String(), ui_.Memo_Data->toPlainText().toStdString(), "\n");
+  ui_.Memo_show->appendPlainText(QString::fromUtf8(shown));
   // Long results open at their first entry, not their last.
   ui_.Memo_show->moveCursor(QTextCursor::Start);
 }

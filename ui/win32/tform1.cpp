@@ -8,14 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue.h"
+#include "box_text.h"
 #include "control_kind.h"
 #include "control_text.h"
 #include "dpi.h"
 #include "form1_ids.h"
-#include "joined_lines.h"
 #include "late_bound.h"
-#include "lookup.h"
 #include "update_address.h"
 #include "window_texts.h"
 #include "windows_text.h"
@@ -127,7 +125,7 @@ BOOL TForm1::onInitDialog(HWND hwnd) {
   const UINT dpi = dpiOf(hwnd_);
   layOut(dpi);
   centreOnDesktop(dpi);
-  SetDlgItemTextW(pages_[0], IDC_MEMO_DATA, toWide(joinedLines(builtinCatalogue(), "\r\n")).c_str());
+  SetDlgItemTextW(pages_[0], IDC_MEMO_DATA, toWide(catalogueText("\r\n")).c_str());
   SetWindowSubclass(control(IDC_EDIT1), edit1Proc, 0, reinterpret_cast<DWORD_PTR>(this));
   awaitNames();
   SetFocus(control(IDC_PAGECONTROL1));
@@ -219,11 +217,10 @@ void TForm1::showPage(int index) {
 }
 
 void TForm1::showLookup() {
-  const std::vector<std::string> lines = linesOf(toUtf8(textOf(control(IDC_MEMO_DATA))).value_or(""), "\r\n");
-  const std::vector<std::string_view> entries(lines.begin(), lines.end());
-  // A query with an unpaired surrogate has no UTF-8 form and matches nothing.
-  const std::string query = toUtf8(textOf(control(IDC_EDIT1))).value_or("");
-  SetWindowTextW(control(IDC_MEMO_SHOW), toWide(joinedLines(lookup(query, entries), "\r\n")).c_str());
+  const std::wstring query = textOf(control(IDC_EDIT1));
+  const std::string catalogue = toUtf8(textOf(control(IDC_MEMO_DATA))).value_or("");
+  const std::string shown = resultText(std::u16string(query.begin(), query.end()), catalogue, "\r\n");
+  SetWindowTextW(control(IDC_MEMO_SHOW), toWide(shown).c_str());
 }
 
 // Enter on a focused button clicks it once a press, and only with no modifier held.
