@@ -37,4 +37,23 @@ TEST(WindowPlace, KeepsTheWindowInTheWorkArea) {
   for (const auto& c : kCases) EXPECT_EQ(quillmar::keptInWorkArea(c.wanted, c.work), c.placed) << c.about;
 }
 
+struct CentreCase {
+  const char* about;
+  DesktopRect desktop;
+  int width, height;
+  DesktopRect centred;
+};
+
+const CentreCase kCentres[] = {
+    {"one screen", {0, 0, 1024, 768}, 466, 325, {279, 221, 466, 325}},
+    {"an odd pixel left over goes right and below", {0, 0, 1024, 768}, 467, 325, {278, 221, 467, 325}},
+    {"two screens, the second left of the first", {-1280, 0, 2304, 1024}, 466, 325, {-361, 349, 466, 325}},
+    {"a screen above the first", {0, -768, 1024, 1536}, 466, 325, {279, -163, 466, 325}},
+    {"larger than the desktop, it spills over each edge alike", {0, 0, 1024, 768}, 1168, 834, {-72, -33, 1168, 834}},
+};
+
+TEST(WindowPlace, CentresTheWindowOnTheWholeDesktop) {
+  for (const auto& c : kCentres) EXPECT_EQ(quillmar::centredOn(c.desktop, c.width, c.height), c.centred) << c.about;
+}
+
 }  // namespace

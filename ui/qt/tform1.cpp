@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QScreen>
 #include <QShortcut>
-#include <QStyle>
 
 #include <string>
 #include <utility>
@@ -64,11 +63,12 @@ QPixmap bannerPicture(qreal ratio) {
 // area. Placed so before it exists, its frame's corner goes there, title bar
 // included.
 void placeOnDesktop(QWidget& window) {
-  const QRect centred =
-      QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size(), window.screen()->virtualGeometry());
+  const QRect desktop = window.screen()->virtualGeometry();
+  const DesktopRect wanted =
+      centredOn({desktop.x(), desktop.y(), desktop.width(), desktop.height()}, window.width(), window.height());
+  const QRect centred(wanted.left, wanted.top, wanted.width, wanted.height);
   const QScreen* screen = QGuiApplication::screenAt(centred.center());
   const QRect work = (screen != nullptr ? screen : window.screen())->availableGeometry();
-  const DesktopRect wanted{centred.x(), centred.y(), centred.width(), centred.height()};
   const DesktopRect placed = keptInWorkArea(wanted, {work.x(), work.y(), work.width(), work.height()});
   if (placed == wanted) {
     window.setGeometry(centred);

@@ -222,9 +222,10 @@ void TForm1::centreOnDesktop(UINT dpi) {
   sizeWindow(dpi);
   RECT frame;
   GetWindowRect(hwnd_, &frame);
-  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN) + (GetSystemMetrics(SM_CXVIRTUALSCREEN) - (frame.right - frame.left)) / 2;
-  const int top = GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - (frame.bottom - frame.top)) / 2;
-  moveNear({left, top});
+  const DesktopRect desktop{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                            GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  const DesktopRect centred = centredOn(desktop, frame.right - frame.left, frame.bottom - frame.top);
+  moveNear({centred.left, centred.top});
 }
 
 // Moved to a monitor of another DPI: the place Windows suggests, laid out anew.
