@@ -1,9 +1,11 @@
 #include "instance_guard.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -19,18 +21,47 @@ const char* variable(const char* name) {
   return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
+bool isNumber(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// An X display is one server, named by its host and display number however
+// they are spelt: ":0", "unix:0" and ":00" are one server, and ":0.1" is only
+// another screen of it. Anything else is taken as it is spelt.
+std::string xServerOf(std::string_view display) {
+  const auto colon = display.rfind(':');
+  if (colon == std::string_view::npos) return std::string(display);
+  std::string_view host = display.substr(0, colon);
+  std::string_view number = display.substr(colon + 1);
+  const auto dot = number.find('.');
+  if (dot != std::string_view::npos) {
+    if (!isNumber(number.substr(dot + 1))) return std::string(display);
+    number = number.substr(0, dot);
+  }
+  if (!isNumber(number)) return std::string(display);
+  if (host == "unix") host = {};
+  number.remove_prefix(std::min(number.find_first_not_of('0'), number.size() - 1));
+  return std::string(host) + ":" + std::string(number);
+}
+
 // The runtime directory is the user's, shared by all their sessions: the lock
 // is named after the login session, or failing that after its display.
 std::string lockName() {
-  const char* session = variable("XDG_SESSION_ID");
-  if (session == nullptr) session = variable("WAYLAND_DISPLAY");
-  if (session == nullptr) session = variable("DISPLAY");
-  if (session == nullptr) return "com.karvost.quillmar.lock";
+  std::string session;
+  if (const char* id = variable("XDG_SESSION_ID")) {
+    session = id;
+  } else if (const char* wayland = variable("WAYLAND_DISPLAY")) {
+    session = wayland;
+  } else if (const char* x = variable("DISPLAY")) {
+    session = xServerOf(x);
+  } else {
+    return "com.karvost.quillmar.lock";
+  }
   std::string name = "com.karvost.quillmar-";
-  for (const char* c = session; *c != '\0'; ++c) {
-    const auto byte = static_cast<unsigned char>(*c);
+  for (const char c : session) {
+    const auto byte = static_cast<unsigned char>(c);
     if (std::isalnum(byte) != 0 || byte == '_' || byte == '-') {
-      name += *c;
+      name += c;
     } else {
       char escaped[4];
       std::snprintf(escaped, sizeof escaped, "%%%02X", byte);

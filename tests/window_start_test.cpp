@@ -123,6 +123,8 @@ TEST_F(WindowStarts, EachSessionOfTheUserRunsItsOwnCopy) {
   const std::vector<std::pair<std::string, std::string>> sessions = {
       {"XDG_SESSION_ID=1", "XDG_SESSION_ID=2"},
       {"DISPLAY=:1", "DISPLAY=:2"},
+      {"DISPLAY=:1", "DISPLAY=elsewhere:1"},
+      {"DISPLAY=:1", "DISPLAY=localhost:1"},
       {"WAYLAND_DISPLAY=wayland-1", "WAYLAND_DISPLAY=wayland-2"},
       {"XDG_SESSION_ID=../1", "XDG_SESSION_ID=../2"},
   };
@@ -145,6 +147,34 @@ TEST_F(WindowStarts, EachSessionOfTheUserRunsItsOwnCopy) {
     EXPECT_TRUE(fs::is_empty(root_ / "1") && fs::is_empty(root_ / "2")) << "a session's lock left its directory";
     first.reset();
     second.reset();
+  }
+}
+
+// With no login session named, the session is its X server, however DISPLAY
+// spells it: another screen of the server is not another session.
+TEST_F(WindowStarts, OneDisplaySpeltTwoWaysRunsOneCopy) {
+  const std::vector<std::pair<std::string, std::string>> spellings = {
+      {":0", ":0.0"}, {":0", "unix:0"}, {":0.0", ":0.1"}, {":7", "unix:07.2"}, {"elsewhere:3", "elsewhere:3.0"},
+  };
+  const std::string runtimeDir = "XDG_RUNTIME_DIR=" + runtime().string();
+  const auto locks = [this] {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(runtime())) files.push_back(e.path());
+    return files;
+  };
+  for (const auto& [one, other] : spellings) {
+    SCOPED_TRACE("DISPLAY=" + one + ", then DISPLAY=" + other);
+    auto first = start({runtimeDir, "DISPLAY=" + one});
+    ASSERT_TRUE(waitUntil([&] { return locks().size() == 1; })) << one << " made no lock";
+    const fs::path lock = locks().front();
+    ASSERT_TRUE(waitForWindow(lock)) << one << " did not come up";
+    auto again = start({runtimeDir, "DISPLAY=" + other});
+    expectSilentExit(*again, 0);
+    EXPECT_FALSE(first->waitFor(0ms).has_value()) << one << " ended";
+    EXPECT_TRUE(waitForWindow(lock)) << one << " no longer answers beside " << other;
+    again.reset();
+    first.reset();
+    for (const auto& file : locks()) fs::remove(file);
   }
 }
 
