@@ -23,6 +23,7 @@ using quillmar::testing::ChildProcess;
 using quillmar::testing::connectedTo;
 using quillmar::testing::held;
 using quillmar::testing::meetingPlace;
+using quillmar::testing::waitForAllButOne;
 using quillmar::testing::waitUntil;
 
 // Asks the copy listening there to come forward, as a second start does: true
@@ -79,21 +80,7 @@ TEST_F(WindowStarts, OfTwentyConcurrentStartsOneKeepsRunning) {
   for (int i = 0; i < 20; ++i) copies.push_back(start());
   ASSERT_TRUE(waitForWindow()) << "no copy came up";
   // Every other copy ends by itself; the one whose window answered runs on.
-  std::vector<quillmar::testing::Finished> ended;
-  waitUntil(
-      [&] {
-        for (auto it = copies.begin(); it != copies.end();) {
-          const auto done = (*it)->waitFor(0ms);
-          if (!done) {
-            ++it;
-            continue;
-          }
-          ended.push_back(*done);
-          it = copies.erase(it);
-        }
-        return copies.size() <= 1;
-      },
-      20s);
+  const auto ended = waitForAllButOne(copies, 20s);
   ASSERT_EQ(copies.size(), 1u) << "copies still running";
   for (const auto& done : ended) {
     EXPECT_EQ(done.exitCode, 0);

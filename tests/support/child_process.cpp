@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "wait_until.h"
+
 extern char** environ;
 
 namespace quillmar::testing {
@@ -130,6 +132,25 @@ Finished run(const std::vector<std::string>& argv, const std::vector<std::string
   ChildProcess child(argv, extraEnv);
   if (auto done = child.waitFor(std::chrono::seconds(30))) return *done;
   throw std::runtime_error(argv[0] + " did not finish within 30 s");
+}
+
+std::vector<Finished> waitForAllButOne(std::vector<std::unique_ptr<ChildProcess>>& copies,
+                                       std::chrono::milliseconds limit) {
+  std::vector<Finished> ended;
+  waitUntil(
+      [&] {
+        for (auto it = copies.begin(); it != copies.end();) {
+          if (const auto done = (*it)->waitFor(std::chrono::milliseconds(0))) {
+            ended.push_back(*done);
+            it = copies.erase(it);
+          } else {
+            ++it;
+          }
+        }
+        return copies.size() <= 1;
+      },
+      limit);
+  return ended;
 }
 
 }  // namespace quillmar::testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -47,5 +48,10 @@ class ChildProcess {
 
 // Runs to completion (killing it after 30 s) and returns what it printed.
 Finished run(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {});
+
+// Copies started together: waits until at most one runs on, or the limit has
+// passed, and takes those that ended out of the list, giving back how they ended.
+std::vector<Finished> waitForAllButOne(std::vector<std::unique_ptr<ChildProcess>>& copies,
+                                       std::chrono::milliseconds limit);
 
 }  // namespace quillmar::testing
