@@ -15,7 +15,8 @@ class InstanceGuard {
     Acquired,
     // Another copy runs in this session: this one ends with
     // kExitAfterRunningCopy, showing nothing of its own, once it has asked
-    // that copy to bring its window forward.
+    // that copy to bring its window forward. On Windows, when no such window
+    // turns up, it is treated as Failed with failure().
     HeldElsewhere,
     // The lock could not be taken or checked: this one says why and ends with
     // kExitFailedToStart without a window, since a second window might then

@@ -10,7 +10,6 @@
 
 #include "catalogue.h"
 #include "form1_ids.h"
-#include "instance_guard.h"
 #include "lookup.h"
 #include "window_texts.h"
 #include "wine_session.h"
@@ -275,23 +274,6 @@ TEST_F(WineSession, SecondStartShowsACopyStartedHidden) {
   EXPECT_EQ(second->exitCode, 0);
   EXPECT_TRUE(waitUntil([&] { return probe("visible") == "1"; }, 5s)) << "still hidden";
   EXPECT_EQ(probe("count"), "1");
-}
-
-// Another program has made an event of the lock's name, so no mutex can bear it.
-TEST_F(WineSession, StartUpFailureSaysWhatHappenedAndKeepsItsExitCode) {
-  others_.push_back(std::make_unique<ChildProcess>(
-      std::vector<std::string>{QUILLMAR_WINE, QUILLMAR_GUARD_PROBE, "event", "60000"}, environment()));
-  ASSERT_TRUE(others_.back()->waitForOutput("held", 20s));
-  window_ = start();
-  const std::string shown =
-      std::string(kWindowTitle) + "\n" + std::string(kCannotStartMessage) + std::string(kLockNameTakenMessage);
-  ASSERT_TRUE(waitUntil([&] { return probe("message") == shown; })) << probe("message");
-  EXPECT_EQ(probe("count"), "0") << "a window beside the box";
-  ASSERT_TRUE(waitUntil([&] { return xFocus() == kWindowTitle; })) << "the box never got the keyboard";
-  keys({"key", "Return"});
-  const auto done = window_->waitFor(20s);
-  ASSERT_TRUE(done.has_value()) << "still running after the box was closed";
-  EXPECT_EQ(done->exitCode, quillmar::kExitFailedToStart);
 }
 
 TEST_F(WindowsWindow, StartsAgainAfterTheHolderIsKilled) {

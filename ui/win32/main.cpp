@@ -12,12 +12,24 @@
 
 namespace {
 
+// A copy that has just taken the name makes its window well within this.
+constexpr ULONGLONG kStartingCopyHasAWindowWithinMs = 5000;
+
+// The window of the copy that holds the name, once it has one; nullptr when
+// none turns up in that time, as when another program holds the name.
+HWND runningCopysWindow() {
+  const ULONGLONG asked = GetTickCount64();
+  for (;;) {
+    if (const HWND running = FindWindowW(L"" FORM1_CLASS, nullptr)) return running;
+    if (GetTickCount64() - asked >= kStartingCopyHasAWindowWithinMs) return nullptr;
+    Sleep(50);
+  }
+}
+
 // A second start shows the copy that is already running instead, whether
 // it was minimised or started hidden. Asked, not waited for: a copy that is
 // busy or hung must not keep this one from ending.
-void bringRunningCopyToFront() {
-  const HWND running = FindWindowW(L"" FORM1_CLASS, nullptr);
-  if (running == nullptr) return;
+void bringToFront(HWND running) {
   if (IsIconic(running)) {
     ShowWindowAsync(running, SW_RESTORE);
   } else if (!IsWindowVisible(running)) {
@@ -36,13 +48,19 @@ void showStartupError(const std::string& detail) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
-  // Before anything else: a second copy ends at once.
+  // Before anything else: a second copy ends at once, once it has brought
+  // the running copy's window forward.
   const quillmar::InstanceGuard guard;
   switch (guard.state()) {
     case quillmar::InstanceGuard::State::Acquired: break;
     case quillmar::InstanceGuard::State::HeldElsewhere:
-      bringRunningCopyToFront();
-      return quillmar::kExitAfterRunningCopy;
+      if (const HWND running = runningCopysWindow()) {
+        bringToFront(running);
+        return quillmar::kExitAfterRunningCopy;
+      }
+      // Another program holds the name: ending in silence, this start would
+      // leave the user looking at nothing.
+      [[fallthrough]];
     case quillmar::InstanceGuard::State::Failed:
       // Also to a script that started the program with its standard error redirected.
       std::fprintf(stderr, "quillmar: %s\n", quillmar::logLine(guard.failure()).c_str());
