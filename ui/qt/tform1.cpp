@@ -14,6 +14,7 @@
 
 #include "banner.h"
 #include "box_text.h"
+#include "enter_clicks_button.h"
 #include "first_line_validator.h"
 #include "message_box.h"
 #include "update_address.h"
@@ -120,34 +121,16 @@ TForm1::TForm1(QWidget* frame) : QWidget(frame, frame == nullptr ? kWindowFlags 
     connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, this, [this, step] { turnPage(step); });
   }
 
-  for (QWidget* w : {static_cast<QWidget*>(ui_.Edit1), static_cast<QWidget*>(ui_.Button1),
-                     static_cast<QWidget*>(ui_.Button2), static_cast<QWidget*>(ui_.Button3)}) {
-    w->installEventFilter(this);
-  }
+  ui_.Edit1->installEventFilter(this);
+  auto* enterClicks = new EnterClicksButton(this);
+  for (QPushButton* button : {ui_.Button1, ui_.Button2, ui_.Button3}) enterClicks->watch(*button);
 
   ui_.PageControl1->setFocus();
   if (isWindow()) placeOnDesktop(*this);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ui_.Edit1 && event->type() == QEvent::KeyRelease) {
-    Edit1KeyUp(*static_cast<QKeyEvent*>(event));
-  } else if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && watched != ui_.Edit1) {
-    // Buttons click on Enter as well as Space, but not when a modifier is held.
-    const auto& key = *static_cast<QKeyEvent*>(event);
-    auto* button = qobject_cast<QPushButton*>(watched);
-    if (button == nullptr || !isEnter(key.key())) return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyRelease) {
-      enterReleasedAt_ = key.timestamp();
-    } else if ((key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-      // Once a press, however long it is held. The X server repeats a held
-      // key as a release and a press of one timestamp, which Qt does not
-      // always mark as a repeat.
-      const bool repeated = key.isAutoRepeat() || (key.timestamp() != 0 && key.timestamp() == enterReleasedAt_);
-      if (!repeated) button->click();
-      return true;
-    }
-  }
+  if (watched == ui_.Edit1 && event->type() == QEvent::KeyRelease) Edit1KeyUp(*static_cast<QKeyEvent*>(event));
   return QWidget::eventFilter(watched, event);
 }
 

@@ -32,7 +32,6 @@ class TForm1 : public QWidget {
   void showAddressToCopy(const QString& address);
 
   Ui::TForm1 ui_;
-  quint64 enterReleasedAt_ = 0;  // when Enter was last let go on a button
 };
 
 }  // namespace quillmar
