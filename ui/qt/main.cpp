@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -24,7 +25,10 @@ int main(int, char** argv) {
     if (locked) std::cerr << "quillmar: " << *problem << '\n';
     return quillmar::kExitFailedToStart;
   }
-  std::optional<quillmar::PlatformStart> platformStart(std::in_place);
+  std::optional<quillmar::PlatformStart> platformStart(std::in_place, [](const std::string& why) {
+    std::cerr << "quillmar: " << why << '\n';
+    std::_Exit(quillmar::kExitFailedToStart);  // Qt would abort and dump core
+  });
   quillmar::QuillmarApplication app(argv[0]);
   platformStart.reset();
   if (!locked) {

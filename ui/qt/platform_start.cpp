@@ -1,8 +1,6 @@
 #include "platform_start.h"
 
 #include <cstdlib>
-#include <iostream>
-#include <unistd.h>
 #include <vector>
 
 #include "message_box.h"
@@ -22,6 +20,7 @@ const char* orNull(const std::string& s) { return s.empty() ? nullptr : s.c_str(
 std::string orEmpty(const char* s) { return s != nullptr ? s : ""; }
 
 QtMessageHandler previousHandler = nullptr;
+PlatformFailure failed = nullptr;
 std::vector<HeldMessage> held;
 
 bool isSet(const char* variable) {
@@ -45,9 +44,8 @@ void holdOrEnd(QtMsgType type, const QMessageLogContext& context, const QString&
   if (reason.empty()) reason = text.section(QLatin1Char('\n'), 0, 0).trimmed().toStdString();
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  std::cerr << "quillmar: cannot show the window on display \"" << (display != nullptr ? display : "")
-            << "\" (Wayland display \"" << (wayland != nullptr ? wayland : "") << "\"): " << reason << '\n';
-  _exit(1);  // Qt would abort and dump core
+  failed(std::string("cannot show the window on display \"") + (display != nullptr ? display : "") +
+         "\" (Wayland display \"" + (wayland != nullptr ? wayland : "") + "\"): " + reason);
 }
 
 }  // namespace
@@ -57,7 +55,10 @@ std::optional<std::string> missingDisplay() {
   return "no display to show the window on: neither DISPLAY nor WAYLAND_DISPLAY is set";
 }
 
-PlatformStart::PlatformStart() { previousHandler = qInstallMessageHandler(holdOrEnd); }
+PlatformStart::PlatformStart(PlatformFailure failure) {
+  failed = failure;
+  previousHandler = qInstallMessageHandler(holdOrEnd);
+}
 
 PlatformStart::~PlatformStart() {
   qInstallMessageHandler(previousHandler);
