@@ -210,12 +210,16 @@ void TForm1::showAddressToCopy(const QString& address) {
 void TForm1::Button3Click() { window()->close(); }
 
 void TForm1::showLookup() {
+  // The program's own writes are no edit of the user's to undo, as on
+  // Windows; undo starts again from the result.
+  ui_.Memo_show->document()->setUndoRedoEnabled(false);
   ui_.Memo_show->clear();
   const std::string shown =
       resultText(ui_.Edit1->text().toStdU16String(), ui_.Memo_Data->toPlainText().toStdString(), "\n");
   ui_.Memo_show->appendPlainText(QString::fromUtf8(shown));
   // Long results open at their first entry, not their last.
   ui_.Memo_show->moveCursor(QTextCursor::Start);
+  ui_.Memo_show->document()->setUndoRedoEnabled(true);
 }
 
 }  // namespace quillmar
