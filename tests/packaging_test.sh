@@ -9,6 +9,10 @@ trap 'rm -rf "$scratch"' EXIT
 
 DESTDIR=$scratch/tree cmake --install "$build" --prefix /usr >/dev/null
 desktop-file-validate "$scratch/tree/usr/share/applications/quillmar.desktop"
+# Launchers hand an activation token only to entries that take part in start-up
+# notification; without one a later start cannot bring the window forward.
+grep -qx 'StartupNotify=true' "$scratch/tree/usr/share/applications/quillmar.desktop" ||
+  { echo "the desktop entry does not take part in start-up notification" >&2; exit 1; }
 appstreamcli validate --no-net "$scratch/tree/usr/share/metainfo/com.karvost.quillmar.metainfo.xml"
 # The pages render without a warning of troff's: English in the C locale and
 # in a Chinese one, and Chinese wherever the terminal takes UTF-8. The Chinese
