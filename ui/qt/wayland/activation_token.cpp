@@ -57,8 +57,12 @@ bool roundtrip(wl_display* display) {
 }  // namespace
 
 std::string activationTokenToHandOver() {
-  const char* launcher = std::getenv("XDG_ACTIVATION_TOKEN");
-  return launcher != nullptr && *launcher != '\0' ? launcher : askCompositorForActivationToken();
+  // GLib's launchers give only the start-up id, which mutter takes as a token too.
+  for (const char* variable : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
+    const char* launcher = std::getenv(variable);
+    if (launcher != nullptr && *launcher != '\0') return launcher;
+  }
+  return askCompositorForActivationToken();
 }
 
 std::string askCompositorForActivationToken() {

@@ -10,8 +10,8 @@ namespace quillmar {
 // gives no token in time.
 std::string askCompositorForActivationToken();
 
-// What a later start hands to the running copy: its launcher's token, else
-// on Wayland one asked of the compositor.
+// What a later start hands to the running copy: its launcher's activation
+// token, else its start-up id, else on Wayland a token asked of the compositor.
 std::string activationTokenToHandOver();
 
 }  // namespace quillmar

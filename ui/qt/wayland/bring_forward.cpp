@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "compositor.h"
+#include "startup_notification.h"
 
 namespace quillmar {
 
@@ -24,6 +25,7 @@ void BringForward::answer() {
   // and clears it once used.
   if (onWayland() && !token->empty()) qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(*token));
   shown->activateWindow();
+  completeStartup(*shown, *token);
 }
 
 }  // namespace quillmar
