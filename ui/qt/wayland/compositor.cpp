@@ -1,7 +1,6 @@
 #include "compositor.h"
 
 #include <QGuiApplication>
-#include <QTimer>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
 
@@ -23,10 +22,11 @@ void* integrationResource(const char* name) {
 
 // The program's own view of the compositor, beside Qt's, on a queue of its
 // own so that none of Qt's events is dispatched here: the interfaces it
-// offered at the start and, on its seat, a pointer that notes each button
-// press. A window-menu request must carry that press's serial; Qt's serial is
-// that of its latest input event of any kind, such as the keyboard focus a
-// click brings.
+// offered at the start and, while its seat has one, a pointer that notes each
+// button press. A window-menu request must carry that press's serial; Qt's
+// serial is that of its latest input event of any kind, such as the keyboard
+// focus a click brings. The queue is dispatched only as pointer events come
+// in for Qt as well, and when a press is asked for: never on a timer.
 class Compositor {
  public:
   static Compositor& get() {
@@ -43,6 +43,10 @@ class Compositor {
     return press_;
   }
 
+  void dispatch() {
+    if (queue_ != nullptr) wl_display_dispatch_queue_pending(display_, queue_);
+  }
+
  private:
   Compositor() {
     if (!onWayland()) return;
@@ -55,21 +59,28 @@ class Compositor {
     wl_proxy_wrapper_destroy(ours);
     wl_registry_add_listener(registry, &kGlobals, this);
     wl_display_roundtrip_queue(display_, queue_);  // the globals, and the seat bound
-    wl_display_roundtrip_queue(display_, queue_);  // the seat's capabilities
     // Only a title bar of the program's own has the window menu to ask for.
-    const bool ownTitleBars = !offers("zxdg_decoration_manager_v1");
-    if (ownTitleBars && seat_ != nullptr && (capabilities_ & WL_SEAT_CAPABILITY_POINTER) != 0) {
-      pointer_ = wl_seat_get_pointer(seat_);
-      wl_pointer_add_listener(pointer_, &kPointer, this);
-      // Pointer events wait on the queue until it is dispatched.
-      auto* drain = new QTimer(qApp);
-      QObject::connect(drain, &QTimer::timeout, [this] { dispatch(); });
-      drain->start(1000);
-    }
+    wantsPointer_ = !offers("zxdg_decoration_manager_v1");
+    wl_display_roundtrip_queue(display_, queue_);  // the seat's capabilities
   }
 
-  void dispatch() {
-    if (queue_ != nullptr) wl_display_dispatch_queue_pending(display_, queue_);
+  // A mouse can come after the start, or go and come back (unplugged, a KVM
+  // switch, a resume): the pointer is bound while the seat has one, and a
+  // press on a pointer gone is no press to show the menu for.
+  void follow(bool seatHasPointer) {
+    if (seatHasPointer && wantsPointer_ && pointer_ == nullptr) {
+      pointer_ = wl_seat_get_pointer(seat_);
+      wl_pointer_add_listener(pointer_, &kPointer, this);
+      wl_display_flush(display_);
+    } else if (!seatHasPointer && pointer_ != nullptr) {
+      if (wl_pointer_get_version(pointer_) >= WL_POINTER_RELEASE_SINCE_VERSION) {
+        wl_pointer_release(pointer_);
+      } else {
+        wl_pointer_destroy(pointer_);
+      }
+      pointer_ = nullptr;
+      press_.reset();
+    }
   }
 
   static void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
@@ -81,7 +92,7 @@ class Compositor {
     }
   }
   static void capabilities(void* data, wl_seat*, uint32_t capabilities) {
-    static_cast<Compositor*>(data)->capabilities_ = capabilities;
+    static_cast<Compositor*>(data)->follow((capabilities & WL_SEAT_CAPABILITY_POINTER) != 0);
   }
   static void button(void* data, wl_pointer*, uint32_t serial, uint32_t, uint32_t, uint32_t state) {
     if (state == WL_POINTER_BUTTON_STATE_PRESSED) static_cast<Compositor*>(data)->press_ = serial;
@@ -106,7 +117,7 @@ class Compositor {
   wl_event_queue* queue_ = nullptr;
   std::set<std::string, std::less<>> names_;
   wl_seat* seat_ = nullptr;
-  uint32_t capabilities_ = 0;
+  bool wantsPointer_ = false;
   wl_pointer* pointer_ = nullptr;
   std::optional<uint32_t> press_;
 };
@@ -114,6 +125,8 @@ class Compositor {
 }  // namespace
 
 bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+void catchUpWithSeat() { Compositor::get().dispatch(); }
 
 bool compositorDrawsTitleBars() { return Compositor::get().offers("zxdg_decoration_manager_v1"); }
 

@@ -16,6 +16,11 @@ bool onWayland();
 // as KWin does and Weston does not.
 bool compositorDrawsTitleBars();
 
+// Takes in what it has said of its seat and its pointer since last asked; to
+// be called on the pointer's events in a window with a title bar of its own,
+// so that a mouse plugged in since is followed before its first press there.
+void catchUpWithSeat();
+
 // Asks it for its own window menu at a point of the window, for the pointer
 // press just had; false where it cannot be asked.
 bool showCompositorWindowMenu(QWindow& window, QPoint at);

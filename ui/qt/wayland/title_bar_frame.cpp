@@ -117,7 +117,14 @@ void TitleBarFrame::hold(QWidget& content) {
 
 bool TitleBarFrame::eventFilter(QObject* watched, QEvent* event) {
   if (watched == content_ && event->type() == QEvent::Resize) fit();
+  if (watched == windowHandle() && event->isPointerEvent()) catchUpWithSeat();
   return QWidget::eventFilter(watched, event);
+}
+
+// Every pointer event of the window, whichever widget it then goes to.
+void TitleBarFrame::showEvent(QShowEvent* event) {
+  windowHandle()->installEventFilter(this);
+  QWidget::showEvent(event);
 }
 
 void TitleBarFrame::fit() {

@@ -31,6 +31,7 @@ class TitleBarFrame : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   explicit TitleBarFrame(QWidget* owner);
