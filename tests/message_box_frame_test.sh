@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The Linux window's message boxes under a real window manager: openbox
+# offers to close them and to move them, never to maximise or resize them.
+# Both boxes are judged: the address to copy when no browser takes the
+# maker's page and the start-up error, with the main window beside them.
+# Usage: message_box_frame_test.sh QUILLMAR, on the display in DISPLAY
+set -euo pipefail
+quillmar=$1
+test_name=message_box_frame_test
+. "$(dirname "$0")/support/openbox_session.sh"
+mkdir "$XDG_RUNTIME_DIR/bin"
+# No browser takes the address: the window shows it in a box to copy.
+printf '#!/bin/sh\nexit 3\n' >"$XDG_RUNTIME_DIR/bin/xdg-open"
+chmod +x "$XDG_RUNTIME_DIR/bin/xdg-open"
+
+# What openbox offers for a window, once it manages it.
+allowed() {
+  local actions=
+  for _ in $(seq 100); do
+    actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | sed -n 's/.*= //p')
+    [ -n "$actions" ] && break
+    sleep 0.1
+  done
+  [ -n "$actions" ] || fail "openbox did not manage the window $1"
+  echo "$actions"
+}
+
+env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb PATH="$XDG_RUNTIME_DIR/bin:$PATH" "$quillmar" &
+pids+=($!)
+main=$(timeout 30 xdotool search --sync --onlyvisible --pid "${pids[-1]}" | head -n 1) || fail "the window never showed"
+main_actions=$(allowed "$main")
+[[ $main_actions != *MAXIMIZE* ]] || fail "openbox offers to maximise the main window: $main_actions"
+# 更新, clicked by the keyboard from the tabs that have the focus first.
+xdotool windowactivate --sync "$main" key --delay 100 Tab Tab Tab Tab space
+box=
+for _ in $(seq 100); do
+  box=$(xdotool search --onlyvisible --pid "${pids[-1]}" 2>/dev/null | grep -vx "$main" | head -n 1) || true
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+[ -n "$box" ] || fail "no box showed the address to copy"
+box_actions=$(allowed "$box")
+[[ $box_actions == *_NET_WM_ACTION_CLOSE* ]] || fail "openbox offers no close on the box: $box_actions"
+[[ $box_actions != *MAXIMIZE* && $box_actions != *RESIZE* ]] || fail "openbox offers to maximise or resize the box: $box_actions"
+
+# A lock that cannot be trusted: the start-up error, a box with no window above it.
+mkdir -m 770 "$XDG_RUNTIME_DIR/quillmar-$(id -u)"
+env -u WAYLAND_DISPLAY XDG_RUNTIME_DIR= TMPDIR="$XDG_RUNTIME_DIR" QT_QPA_PLATFORM=xcb "$quillmar" 2>/dev/null &
+pids+=($!)
+error=$(timeout 30 xdotool search --sync --onlyvisible --pid "${pids[-1]}" | head -n 1) || fail "no start-up error showed"
+error_actions=$(allowed "$error")
+[[ $error_actions == *_NET_WM_ACTION_CLOSE* ]] || fail "openbox offers no close on the start-up error: $error_actions"
+[[ $error_actions != *MAXIMIZE* && $error_actions != *RESIZE* ]] ||
+  fail "openbox offers to maximise or resize the start-up error: $error_actions"
+echo "openbox offers no maximise on the window or its boxes"
