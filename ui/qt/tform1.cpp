@@ -14,6 +14,7 @@
 
 #include "banner.h"
 #include "box_text.h"
+#include "desktop_text_scale.h"
 #include "enter_clicks_button.h"
 #include "first_line_validator.h"
 #include "message_box.h"
@@ -34,9 +35,17 @@ QFont windowFont() {
   return font;
 }
 
-// The system's status-bar font, every property its own, none taken from the window.
+// The system's status-bar font, every property its own, none taken from the
+// window, at the size the desktop draws it.
 QFont statusBarFont() {
   QFont font = QApplication::font("QStatusBar");
+  if (const double scale = desktopTextScale(); scale != 1) {
+    if (font.pointSizeF() > 0) {
+      font.setPointSizeF(font.pointSizeF() * scale);
+    } else {
+      font.setPixelSize(qRound(font.pixelSize() * scale));
+    }
+  }
   font.setResolveMask(QFont::AllPropertiesResolved);
   return font;
 }
