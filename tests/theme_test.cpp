@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -214,6 +215,44 @@ class ThemeTest : public QObject {
     QApplication::sendEvent(bar, &click);
     QCOMPARE(entries, QStringList({QStringLiteral("最小化"), QStringLiteral("关闭")}));
     QVERIFY2(worst >= 4.5, qPrintable(QStringLiteral("menu contrast %1 : 1").arg(worst, 0, 'f', 2)));
+  }
+
+  // While another window is active the own title bar is dimmed on screen, as
+  // GNOME's are: its text stands out less, yet can still be read; active
+  // again, it looks as it did.
+  void titleBarIsDimmedWhileInactive() {
+    const auto frame = quillmar::TitleBarFrame::holding<quillmar::TForm1>(nullptr);
+    QWidget other;
+    frame->show();
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(frame.get()) && QTest::qWaitForWindowExposed(&other));
+    const QRect bar = frame->findChild<QWidget*>(QStringLiteral("TitleBar"))->geometry();
+    const auto* title = frame->findChild<QLabel*>(QStringLiteral("TitleText"));
+    const QRect titleArea(title->mapTo(frame.get(), QPoint()), title->size());
+    const auto onScreen = [&](const QRect& area) {
+      return frame->screen()
+          ->grabWindow(frame->winId(), area.x(), area.y(), area.width(), area.height())
+          .toImage()
+          .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto drawn = [&](const QRect& area) { return frame->grab(area).toImage().convertToFormat(QImage::Format_RGB32); };
+
+    frame->activateWindow();
+    QTRY_VERIFY(frame->isActiveWindow());
+    QTRY_COMPARE(onScreen(bar), drawn(bar));
+    const QImage activeBar = onScreen(bar);
+    const double activeText = textContrast(onScreen(titleArea));
+
+    other.activateWindow();
+    QTRY_VERIFY(!frame->isActiveWindow());
+    QTRY_VERIFY(onScreen(bar) != activeBar);
+    QTRY_COMPARE(onScreen(bar), drawn(bar));
+    const double inactiveText = textContrast(onScreen(titleArea));
+    QVERIFY2(inactiveText < activeText && inactiveText >= 3,
+             qPrintable(QStringLiteral("title contrast %1 : 1 inactive, %2 : 1 active").arg(inactiveText).arg(activeText)));
+
+    frame->activateWindow();
+    QTRY_COMPARE(onScreen(bar), activeBar);
   }
 
   // The query box's own menu: entries that do nothing now look it, unlike
