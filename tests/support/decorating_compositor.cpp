@@ -3,30 +3,18 @@
 // its one output is a window of whatever platform it runs on (offscreen).
 // Usage: decorating_compositor SOCKET
 #include <QGuiApplication>
-#include <QWaylandCompositor>
-#include <QWaylandOutput>
 #include <QWaylandXdgDecorationManagerV1>
-#include <QWaylandXdgShell>
-#include <QWindow>
 
-#include <iostream>
+#include "test_compositor.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: decorating_compositor SOCKET\n";
-    return 2;
-  }
   QGuiApplication app(argc, argv);
-  QWaylandCompositor compositor;
-  compositor.setSocketName(argv[1]);
-  QWaylandXdgShell shell(&compositor);
+  const auto compositor = TestCompositor::fromArguments(argc, argv);
+  if (compositor == nullptr) return 2;
   QWaylandXdgDecorationManagerV1 decorations;
-  decorations.setExtensionContainer(&compositor);
+  decorations.setExtensionContainer(&compositor->compositor());
   decorations.setPreferredMode(QWaylandXdgToplevel::ServerSideDecoration);
-  QWindow screen;
-  screen.resize(800, 600);
-  QWaylandOutput output(&compositor, &screen);
-  compositor.create();
+  compositor->create();
   decorations.initialize();
   return app.exec();
 }

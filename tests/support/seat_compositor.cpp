@@ -13,11 +13,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSocketNotifier>
-#include <QWaylandCompositor>
-#include <QWaylandOutput>
 #include <QWaylandSurface>
-#include <QWaylandXdgShell>
-#include <QWindow>
 
 #include <wayland-server-core.h>
 #include <wayland-server-protocol.h>
@@ -28,6 +24,8 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+#include "test_compositor.h"
 
 namespace {
 
@@ -178,23 +176,15 @@ class Seat {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: seat_compositor SOCKET\n";
-    return 2;
-  }
   QGuiApplication app(argc, argv);
-  QWaylandCompositor compositor;
-  compositor.setSocketName(argv[1]);
-  QWaylandXdgShell shell(&compositor);
-  QWindow screen;
-  screen.resize(800, 600);
-  QWaylandOutput output(&compositor, &screen);
-  compositor.create();
-  Seat seat(compositor.display());
+  const auto compositor = TestCompositor::fromArguments(argc, argv);
+  if (compositor == nullptr) return 2;
+  compositor->create();
+  Seat seat(compositor->compositor().display());
 
   // The first window of the client shown last.
   QPointer<QWaylandSurface> first;
-  QObject::connect(&shell, &QWaylandXdgShell::toplevelCreated, [&](QWaylandXdgToplevel*, QWaylandXdgSurface* xdg) {
+  QObject::connect(&compositor->shell(), &QWaylandXdgShell::toplevelCreated, [&](QWaylandXdgToplevel*, QWaylandXdgSurface* xdg) {
     QWaylandSurface* surface = xdg->surface();
     if (first == nullptr || first->client() != surface->client()) first = surface;
     // Each frame is taken as shown at once, so the client keeps drawing.
@@ -221,7 +211,7 @@ int main(int argc, char** argv) {
       std::cout << "not understood: " << line << std::endl;
       return;
     }
-    wl_display_flush_clients(compositor.display());
+    wl_display_flush_clients(compositor->compositor().display());
     std::cout << "done" << std::endl;
   };
   QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
