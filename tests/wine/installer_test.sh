@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The Windows installer in one prefix, silently and through its pages: it
-# refuses Windows older than 7 SP1; it installs the program for the prefix's processor with a read-me,
-# notices, a Start-menu shortcut, an uninstaller and a complete Add/Remove
-# entry whose size counts only its own files; a foreign program holding a
-# mutex of the guard's name does not stop it; a second install elsewhere moves
-# the copy; an upgrade keeps the folder chosen before; install and uninstall
-# close a running copy first, and refuse, changing nothing, while an installed
+# refuses Windows older than 7 SP1; it installs the program for the prefix's
+# processor with a read-me and notices, both as Notepad reads them, a
+# Start-menu shortcut, an uninstaller and a complete Add/Remove entry whose
+# size counts only its own files; a foreign program holding a mutex of the
+# guard's name does not stop it; a second install elsewhere moves the copy; an
+# upgrade keeps the folder chosen before; install and uninstall close a
+# running copy first, and refuse, changing nothing, while an installed
 # program stays in use; the uninstaller leaves nothing of ours behind, not
 # even the empty folder the installer made above its own; the folder page
 # asks for the room of one processor's programs, and the finish page starts
@@ -96,6 +97,14 @@ release
 "$wine" reg delete "$setup_version" /f >/dev/null
 for file in quillmar.exe quillmar-lookup.exe README.txt licenses/libjpeg-turbo-ijg.txt Uninstall.exe; do
   [ -f "$programs/$file" ] || fail "the installer did not install $file"
+done
+# The read-me and the notices as Notepad reads them on every Windows the
+# programs run on: UTF-8 behind its byte order mark, and CRLF line ends, without
+# which Notepad before Windows 10 1809 shows one long line.
+for text in "$programs/README.txt" "$programs"/licenses/*.txt; do
+  [ "$(od -An -tx1 -N3 "$text" | tr -d ' ')" = efbbbf ] || fail "$text does not start with UTF-8's byte order mark"
+  iconv -f UTF-8 -t UTF-8 "$text" >/dev/null || fail "$text is not UTF-8"
+  ! LC_ALL=C grep -qv $'\r$' "$text" || fail "$text has a line that does not end in CRLF: $(LC_ALL=C grep -nv $'\r$' "$text" | head -n 1)"
 done
 case "$arch:$(file -b "$programs/quillmar.exe")" in
   x64:PE32+*x86-64* | x86:PE32\ *Intel\ 80386*) ;;
