@@ -19,6 +19,14 @@ SetCompressor /SOLID lzma
 ; Exit codes of a silent run that cannot go on.
 !define EXIT_STILL_RUNNING 3
 !define EXIT_OLD_WINDOWS 4
+!define EXIT_CANNOT_WRITE 5
+!define EXIT_NO_ROOM 6
+!define EXIT_WRITE_FAILED 7
+!define STILL_RUNNING "Quillmar 正在运行，无法关闭它。请先退出 Quillmar，再重试。"
+; Beyond the programs' own size: the uninstaller and the file system's bookkeeping, in KiB.
+!define ROOM_MARGIN 1024
+; Where an upgrade keeps what it replaces until the new copy is whole.
+!define SET_ASIDE "~replaced"
 
 Name "Quillmar"
 OutFile "${OUTFILE}"
@@ -61,6 +69,11 @@ Var previous
 Var previousMade
 ; The topmost folder this install made, which the uninstaller removes if empty.
 Var made
+; The topmost folder this run makes, empty when the target was there.
+Var created
+; How far the install has gone, which tells a failure what to undo: 1 while
+; what the new copy replaces is being set aside, 2 once its files are written.
+Var writing
 
 ; What the installer puts beside Uninstall.exe and the licenses folder.
 !macro ForEachInstalledFile action
@@ -69,16 +82,37 @@ Var made
   !insertmacro ${action} "README.txt"
 !macroend
 
-; A running program's file cannot be opened for writing: sets $R3 to 1 when
-; file ${file} in folder $R4 is open.
+; Sets $R6 to why file ${file} in folder $R4 cannot be opened for writing: 0
+; when it can or is not there, 32 while a program has it open (as a running
+; program has its own file), another Windows error code otherwise.
+!macro WriteCheck file
+  StrCpy $R6 0
+  ${If} ${FileExists} "$R4\${file}"
+    System::Call 'kernel32::CreateFileW(w "$R4\${file}", i 0x40000000, i 0, p 0, i 3, i 0, p 0) i .R5 ?e'
+    Pop $R6
+    ${If} $R5 != -1
+      System::Call 'kernel32::CloseHandle(i R5)'
+      StrCpy $R6 0
+    ${EndIf}
+  ${EndIf}
+!macroend
+
+; Sets $R3 to 1 when file ${file} in folder $R4 is open.
 !macro OpenCheck file
-  System::Call 'kernel32::CreateFileW(w "$R4\${file}", i 0x40000000, i 0, p 0, i 3, i 0, p 0) i .R5 ?e'
-  Pop $R6
-  ${If} $R5 != -1
-    System::Call 'kernel32::CloseHandle(i R5)'
-  ${ElseIf} $R6 = 32
+  !insertmacro WriteCheck "${file}"
+  ${If} $R6 = 32
     StrCpy $R3 1
   ${EndIf}
+!macroend
+
+!macro DeleteIn file
+  Delete "$R4\${file}"
+!macroend
+
+!macro Refuse code message
+  MessageBox MB_ICONSTOP|MB_OK "${message}" /SD IDOK
+  SetErrorLevel ${code}
+  Quit
 !macroend
 
 ; Quillmar runs when its window is up or one of its programs is open: the
@@ -135,17 +169,22 @@ Function ${prefix}RemoveFolder
     ${GetParent} $R4 $R4
   ${Loop}
 FunctionEnd
+
+; Removes an installed copy from folder $R4 by the list of what the installer
+; puts there, and the folder with each empty one above it up to $R5. The
+; uninstaller and the folder stay while a program could not be removed.
+Function ${prefix}RemoveCopy
+  !insertmacro ForEachInstalledFile DeleteIn
+  RMDir /r "$R4\licenses"
+  ${IfNot} ${FileExists} "$R4\quillmar.exe"
+  ${AndIfNot} ${FileExists} "$R4\quillmar-lookup.exe"
+    Delete "$R4\Uninstall.exe"
+    Call ${prefix}RemoveFolder
+  ${EndIf}
+FunctionEnd
 !macroend
 !insertmacro RunningChecks ""
 !insertmacro RunningChecks "un."
-
-!macro RefuseWhileRunning
-  ${If} $R0 == 1
-    MessageBox MB_ICONSTOP|MB_OK "Quillmar 正在运行，无法关闭它。请先退出 Quillmar，再重试。" /SD IDOK
-    SetErrorLevel ${EXIT_STILL_RUNNING}
-    Quit
-  ${EndIf}
-!macroend
 
 ; Started by the shell, Quillmar runs with the user's own rights, not the
 ; installer's: its browser hand-off must never run as administrator.
@@ -153,22 +192,138 @@ Function RunAsUser
   Exec '"$WINDIR\explorer.exe" "$INSTDIR\quillmar.exe"'
 FunctionEnd
 
-; A copy installed elsewhere goes first, with its own uninstaller, so that no
-; copy is ever left without its Add/Remove entry.
-Function RemovePrevious
-  ${If} $previous == ""
-  ${OrIfNot} ${FileExists} "$previous\Uninstall.exe"
+; Removes the folders this run made for the target, if they are still empty.
+Function UnmakeTarget
+  ${If} $created != ""
+    StrCpy $R4 $INSTDIR
+    StrCpy $R5 $created
+    Call RemoveFolder
+  ${EndIf}
+FunctionEnd
+
+!macro RefuseAsIs code message
+  Call UnmakeTarget
+  !insertmacro Refuse ${code} "${message}"
+!macroend
+
+; Notes in $R7 the first installed file of folder $R4 that cannot be replaced
+; or removed, and why in $R8. The window's own program is left to the close
+; that follows, when the window is up.
+!macro ReplaceCheck file
+  ${If} $R7 == ""
+  ${AndIf} "${file}|$R2" != "quillmar.exe|1"
+    !insertmacro WriteCheck "${file}"
+    ${If} $R6 <> 0
+      StrCpy $R7 "$R4\${file}"
+      StrCpy $R8 $R6
+    ${EndIf}
+  ${EndIf}
+!macroend
+
+Function ReplaceChecksIn
+  ${If} $R4 != ""
+    !insertmacro ForEachInstalledFile ReplaceCheck
+    !insertmacro ReplaceCheck "Uninstall.exe"
+  ${EndIf}
+FunctionEnd
+
+; Before anything is closed or removed: every installed file here and in a
+; copy elsewhere can be replaced or removed.
+Function RefuseUnlessReplaceable
+  FindWindow $R2 "${WINDOW_CLASS}"
+  ${If} $R2 != 0
+    StrCpy $R2 1
+  ${EndIf}
+  StrCpy $R7 ""
+  StrCpy $R4 $INSTDIR
+  Call ReplaceChecksIn
+  StrCpy $R4 $previous
+  Call ReplaceChecksIn
+  ${If} $R8 = 32
+    !insertmacro Refuse ${EXIT_STILL_RUNNING} "$R7 正在使用中，无法替换。请先退出 Quillmar 和正在使用它的程序（例如运行 quillmar-lookup 的命令提示符），再重试。"
+  ${ElseIf} $R7 != ""
+    !insertmacro Refuse ${EXIT_CANNOT_WRITE} "无法替换或删除 $R7（Windows 错误 $R8）。已安装的 Quillmar 保持不变。请确认该文件夹可以写入，再重试。"
+  ${EndIf}
+FunctionEnd
+
+; The target folder can be made and written into: a file made there and gone
+; again shows it.
+Function RefuseUnlessWritable
+  StrCpy $created ""
+  StrCpy $R0 $INSTDIR
+  ${Do}
+    ${If} $R0 == ""
+    ${OrIf} ${FileExists} "$R0\*.*"
+      ${ExitDo}
+    ${EndIf}
+    StrCpy $created $R0
+    ${GetParent} $R0 $R0
+  ${Loop}
+  CreateDirectory "$INSTDIR"
+  ; CREATE_NEW, deleted on close.
+  System::Call 'kernel32::CreateFileW(w "$INSTDIR\quillmar-write-test.tmp", i 0x40000000, i 0, p 0, i 1, i 0x04000000, p 0) i .R0 ?e'
+  Pop $R1
+  ${If} $R0 = -1
+    !insertmacro RefuseAsIs ${EXIT_CANNOT_WRITE} "无法在 $INSTDIR 中写入文件（Windows 错误 $R1）：该驱动器可能是只读的，或者您没有写入权限。没有做任何更改。请选择其他文件夹，再重试。"
+  ${EndIf}
+  System::Call 'kernel32::CloseHandle(i R0)'
+FunctionEnd
+
+!macro SetAside file
+  ${If} ${FileExists} "$INSTDIR\${file}"
+    Rename "$INSTDIR\${file}" "$INSTDIR\${SET_ASIDE}\${file}"
+  ${EndIf}
+!macroend
+
+!macro PutBackFile file
+  ${If} ${FileExists} "$INSTDIR\${SET_ASIDE}\${file}"
+    Rename "$INSTDIR\${SET_ASIDE}\${file}" "$INSTDIR\${file}"
+  ${EndIf}
+!macroend
+
+; Moves what the new copy replaces aside, in the same folder, so that it
+; takes no room and can be put back.
+Function SetAsideReplaced
+  RMDir /r "$INSTDIR\${SET_ASIDE}"
+  CreateDirectory "$INSTDIR\${SET_ASIDE}"
+  !insertmacro ForEachInstalledFile SetAside
+  !insertmacro SetAside "Uninstall.exe"
+  !insertmacro SetAside "licenses"
+FunctionEnd
+
+; Removes what was written of the new copy and puts back what it replaced.
+Function PutBack
+  ${If} $writing == ""
     Return
   ${EndIf}
-  ExecWait '"$previous\Uninstall.exe" /S _?=$previous' $R0
-  ${If} $R0 != 0
-    StrCpy $R0 1
-    !insertmacro RefuseWhileRunning
+  ${If} $writing == 2
+    StrCpy $R4 $INSTDIR
+    !insertmacro ForEachInstalledFile DeleteIn
+    Delete "$INSTDIR\Uninstall.exe"
+    RMDir /r "$INSTDIR\licenses"
   ${EndIf}
-  Delete "$previous\Uninstall.exe"
-  StrCpy $R4 $previous
-  StrCpy $R5 $previousMade
-  Call RemoveFolder
+  StrCpy $writing ""
+  !insertmacro ForEachInstalledFile PutBackFile
+  !insertmacro PutBackFile "Uninstall.exe"
+  !insertmacro PutBackFile "licenses"
+  RMDir "$INSTDIR\${SET_ASIDE}"
+  ; The folder files were written into is the current one, which cannot be removed.
+  SetOutPath "$TEMP"
+  Call UnmakeTarget
+FunctionEnd
+
+Function AbortOnError
+  ${If} ${Errors}
+    Call PutBack
+    Abort
+  ${EndIf}
+FunctionEnd
+
+; Any failure once writing began, a full disk in the middle of a file included.
+Function .onInstFailed
+  Call PutBack
+  MessageBox MB_ICONSTOP|MB_OK "无法把 Quillmar 的文件全部写入 $INSTDIR，磁盘可能已满。已写入的文件已删除，原来安装的 Quillmar（如果有）保持不变。请释放磁盘空间或选择其他文件夹，再重试。" /SD IDOK
+  SetErrorLevel ${EXIT_WRITE_FAILED}
 FunctionEnd
 
 Section "-prepare"
@@ -177,34 +332,62 @@ Section "-prepare"
   ${If} $previous == $INSTDIR
     StrCpy $previous ""
   ${EndIf}
+  ; Every reason to refuse is found before anything is closed or removed.
+  Call RefuseUnlessReplaceable
+  Call RefuseUnlessWritable
+  Call RefuseUnlessRoom
   Call CloseRunningCopy
-  !insertmacro RefuseWhileRunning
-  Call RemovePrevious
+  ${If} $R0 == 1
+    !insertmacro RefuseAsIs ${EXIT_STILL_RUNNING} "${STILL_RUNNING}"
+  ${EndIf}
   ; An upgrade in place keeps the folder the first install made.
   ${If} $previous == ""
     StrCpy $made $previousMade
   ${EndIf}
-  StrCpy $R0 $INSTDIR
-  ${Do}
-    ${If} $R0 == ""
-    ${OrIf} ${FileExists} "$R0\*.*"
-      ${ExitDo}
-    ${EndIf}
-    StrCpy $made $R0
-    ${GetParent} $R0 $R0
-  ${Loop}
+  ${If} $created != ""
+    StrCpy $made $created
+  ${EndIf}
+  StrCpy $writing 1
+  ClearErrors
+  Call SetAsideReplaced
+  Call AbortOnError
+  StrCpy $writing 2
 SectionEnd
 
 ; One section per processor, so that the directory page counts only the one installed.
 Section "-x64" files_x64
   SetOutPath "$INSTDIR"
   File /r "${X64}\*.*"
+  Call AbortOnError
 SectionEnd
 
 Section "-x86" files_x86
   SetOutPath "$INSTDIR"
   File /r "${X86}\*.*"
+  Call AbortOnError
 SectionEnd
+
+; The drive has room for the whole new copy beside what it replaces, which is
+; kept until the new copy is whole.
+Function RefuseUnlessRoom
+  ${If} ${RunningX64}
+    SectionGetSize ${files_x64} $R0
+  ${Else}
+    SectionGetSize ${files_x86} $R0
+  ${EndIf}
+  IntOp $R0 $R0 + ${ROOM_MARGIN}
+  System::Call 'kernel32::GetDiskFreeSpaceExW(w "$INSTDIR", *l .R1, p 0, p 0) i .R2'
+  ${If} $R2 = 0
+    Return
+  ${EndIf}
+  System::Int64Op $R1 / 1024
+  Pop $R1
+  System::Int64Op $R1 < $R0
+  Pop $R2
+  ${If} $R2 = 1
+    !insertmacro RefuseAsIs ${EXIT_NO_ROOM} "$INSTDIR 所在的驱动器空间不足：Quillmar 需要 $R0 KB，只有 $R1 KB 可用。没有做任何更改。请释放磁盘空间或选择其他文件夹，再重试。"
+  ${EndIf}
+FunctionEnd
 
 Function .onInit
   ; The programs need Windows 7 SP1: older loaders refuse them.
@@ -240,8 +423,17 @@ FunctionEnd
 !macroend
 
 Section "-register"
-  SetShellVarContext all
   WriteUninstaller "$INSTDIR\Uninstall.exe"
+  Call AbortOnError
+  ; The new copy is whole: only now does the old one go.
+  StrCpy $writing ""
+  RMDir /r "$INSTDIR\${SET_ASIDE}"
+  ${If} $previous != ""
+    StrCpy $R4 $previous
+    StrCpy $R5 $previousMade
+    Call RemoveCopy
+  ${EndIf}
+  SetShellVarContext all
   CreateDirectory "$SMPROGRAMS\Quillmar"
   CreateShortcut "$SMPROGRAMS\Quillmar\Quillmar.lnk" "$INSTDIR\quillmar.exe"
   CreateShortcut "$SMPROGRAMS\Quillmar\卸载 Quillmar.lnk" "$INSTDIR\Uninstall.exe"
@@ -273,29 +465,22 @@ Function un.onInit
   ${EndIf}
 FunctionEnd
 
-!macro DeleteInstalled file
-  Delete "$INSTDIR\${file}"
-!macroend
-
 Section "Uninstall"
   Call un.CloseRunningCopy
-  !insertmacro RefuseWhileRunning
+  ${If} $R0 == 1
+    !insertmacro Refuse ${EXIT_STILL_RUNNING} "${STILL_RUNNING}"
+  ${EndIf}
   SetShellVarContext all
-  !insertmacro ForEachInstalledFile DeleteInstalled
-  RMDir /r "$INSTDIR\licenses"
   Delete "$SMPROGRAMS\Quillmar\Quillmar.lnk"
   Delete "$SMPROGRAMS\Quillmar\卸载 Quillmar.lnk"
   RMDir "$SMPROGRAMS\Quillmar"
+  ReadRegStr $R5 HKLM "${UNINSTALL_KEY}" "MadeFolder"
+  StrCpy $R4 $INSTDIR
+  Call un.RemoveCopy
   ; A program that could not be removed keeps its entry, so it can be removed later.
   ${If} ${FileExists} "$INSTDIR\quillmar.exe"
   ${OrIf} ${FileExists} "$INSTDIR\quillmar-lookup.exe"
-    MessageBox MB_ICONSTOP|MB_OK "无法删除 $INSTDIR 中的 Quillmar 程序。请先退出 Quillmar，再重试。" /SD IDOK
-    SetErrorLevel ${EXIT_STILL_RUNNING}
-    Quit
+    !insertmacro Refuse ${EXIT_STILL_RUNNING} "无法删除 $INSTDIR 中的 Quillmar 程序。请先退出 Quillmar，再重试。"
   ${EndIf}
-  Delete "$INSTDIR\Uninstall.exe"
-  ReadRegStr $R5 HKLM "${UNINSTALL_KEY}" "MadeFolder"
-  StrCpy $R4 $INSTDIR
-  Call un.RemoveFolder
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd

@@ -16,53 +16,15 @@
 set -euo pipefail
 wine=$1 setup=$3 probe=$4 guard_probe=$5 file_holder=$6 installer_probe=$7 arch=$8
 export WINEPREFIX=$2 WINEDEBUG=-all
-wineserver=$(dirname "$wine")/wineserver
+source "$(dirname "$0")/installer_helpers.sh"
 programs="$WINEPREFIX/drive_c/Program Files/Quillmar"
 tools_parent="$WINEPREFIX/drive_c/Tools"
 tools="$tools_parent/Quillmar"
-menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Quillmar"
 foreign="$programs/foreign.bin"
 # The Windows version wine tells the installer alone.
 setup_version="HKCU\\Software\\Wine\\AppDefaults\\$(basename "$setup")"
-fail() { echo "installer_test ($arch): $*" >&2; exit 1; }
-# Ends every program of the session, and waits until their files are free.
-end_session() { "$wineserver" -k 2>/dev/null || true; "$wineserver" -w; }
-# The Add/Remove entry in the system's own registry view, read from the running
-# session (reg export escapes as wine's files on disk do); empty when there is none.
-view=()
-[ "$arch" = x64 ] && view=(/reg:64)
-entry() {
-  rm -f "$WINEPREFIX/entry.reg"
-  "$wine" reg export 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillmar' \
-    "Z:${WINEPREFIX//\//\\}\\entry.reg" /y "${view[@]}" >/dev/null 2>&1 || return 0
-  iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/entry.reg" | tr -d '\r' | sed -n '/^"/p'
-}
-value() { entry | sed -n "s/^\"$1\"=//p"; }
-install() { "$wine" "$setup" /S "$@" || fail "the installer exited with $? ($*)"; "$wineserver" -w; }
-# Starts a helper in the background and waits for the word that says it holds what it holds.
-start_holder() {
-  local word=$1
-  shift
-  "$wine" "$@" >"$WINEPREFIX/held" 2>&1 &
-  holder=$!
-  for _ in $(seq 100); do grep -q "$word" "$WINEPREFIX/held" && return 0; sleep 0.1; done
-  fail "$(basename "$1") did not start holding: $(cat "$WINEPREFIX/held")"
-}
 # A program that is not Quillmar, holding a mutex of the name Quillmar's guard uses.
 hold_mutex() { start_holder acquired "$guard_probe" 30000; }
-# An installed program kept in use, as by a copy that will not close.
-hold_file() { start_holder holding "$file_holder" "$1" 30000; }
-# Ends the holder and the session, which writes the registry out.
-release() { kill "$holder" 2>/dev/null || true; wait "$holder" 2>/dev/null || true; end_session; }
-# Runs it and gives its exit code, which a silent refusal sets.
-code_of() { local code=0; "$wine" "$@" || code=$?; echo "$code"; }
-window_up() {
-  for _ in $(seq 100); do
-    [ "$("$wine" "$probe" client 2>/dev/null | tr -d '\r')" = 466x325 ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
 # What the installer put in a folder, in KiB rounded up, as Add/Remove counts
 # it; further find tests leave out more.
 own_size() {
@@ -142,7 +104,7 @@ install '/D=C:\Tools\Quillmar'
 [ -f "$tools/quillmar.exe" ] || fail "/D= was not followed"
 [ "$(ls -A "$programs")" = foreign.bin ] || fail "the first copy was left: $(ls -A "$programs")"
 [ "$(value InstallLocation)" = '"C:\\Tools\\Quillmar"' ] || fail "the entry is not the moved copy's: $(entry)"
-[ "$("$wine" "$probe" count | tr -d '\r')" = 0 ] || fail "the move left the first copy running"
+[ "$(windows_open)" = 0 ] || fail "the move left the first copy running"
 rm -rf "$programs"
 
 # While an installed program stays in use, the uninstaller too refuses and
@@ -159,7 +121,7 @@ release
 window_up || fail "the program in the chosen folder showed no window"
 install
 [ -f "$tools/quillmar.exe" ] && [ ! -e "$programs" ] || fail "the upgrade did not keep C:\\Tools\\Quillmar"
-[ "$("$wine" "$probe" count | tr -d '\r')" = 0 ] || fail "the upgrade left the old copy running"
+[ "$(windows_open)" = 0 ] || fail "the upgrade left the old copy running"
 
 # Uninstalling while the program runs closes it and leaves nothing behind,
 # not even C:\Tools, which the installer made.

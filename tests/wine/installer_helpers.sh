@@ -1,0 +1,42 @@
+# What the installer tests share, sourced after they set wine, setup, probe,
+# file_holder and arch, and export WINEPREFIX.
+wineserver=$(dirname "$wine")/wineserver
+menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Quillmar"
+fail() { echo "$(basename "$0" .sh) ($arch): $*" >&2; exit 1; }
+# Ends every program of the session, and waits until their files are free.
+end_session() { "$wineserver" -k 2>/dev/null || true; "$wineserver" -w; }
+# The Add/Remove entry in the system's own registry view, read from the running
+# session (reg export escapes as wine's files on disk do); empty when there is none.
+view=()
+[ "$arch" = x64 ] && view=(/reg:64)
+entry() {
+  rm -f "$WINEPREFIX/entry.reg"
+  "$wine" reg export 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillmar' \
+    "Z:${WINEPREFIX//\//\\}\\entry.reg" /y "${view[@]}" >/dev/null 2>&1 || return 0
+  iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/entry.reg" | tr -d '\r' | sed -n '/^"/p'
+}
+value() { entry | sed -n "s/^\"$1\"=//p"; }
+install() { "$wine" "$setup" /S "$@" || fail "the installer exited with $? ($*)"; "$wineserver" -w; }
+# Starts a helper in the background and waits for the word that says it holds what it holds.
+start_holder() {
+  local word=$1
+  shift
+  "$wine" "$@" >"$WINEPREFIX/held" 2>&1 &
+  holder=$!
+  for _ in $(seq 100); do grep -q "$word" "$WINEPREFIX/held" && return 0; sleep 0.1; done
+  fail "$(basename "$1") did not start holding: $(cat "$WINEPREFIX/held")"
+}
+# An installed program kept in use, as by a copy that will not close.
+hold_file() { start_holder holding "$file_holder" "$1" 30000; }
+# Ends the holder and the session, which writes the registry out.
+release() { kill "$holder" 2>/dev/null || true; wait "$holder" 2>/dev/null || true; end_session; }
+# Runs it and gives its exit code, which a silent refusal sets.
+code_of() { local code=0; "$wine" "$@" || code=$?; echo "$code"; }
+window_up() {
+  for _ in $(seq 100); do
+    [ "$("$wine" "$probe" client 2>/dev/null | tr -d '\r')" = 466x325 ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+windows_open() { "$wine" "$probe" count | tr -d '\r'; }

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# An install that cannot finish leaves the copy installed before working, with
+# its files, its Add/Remove entry and its Start-menu shortcuts as they were,
+# and nothing in the target: a move to a read-only drive, to a drive with too
+# little room and to one that fills part-way, and an upgrade in place on each
+# of them. Through the pages, a refusal says in Chinese what happened and what
+# to do. A refused upgrade closes no window. A move removes the old copy
+# itself, running nothing from the old folder.
+# Usage: installer_keeps_copy_test.sh WINE PREFIX SETUP WINDOW_PROBE FILE_HOLDER PLANTED_PROGRAM INSTALLER_PROBE x64|x86
+#   as root of a mount namespace of its own, for the drives it mounts, and on
+#   a display of its own, for the window a refused upgrade must leave open
+set -euo pipefail
+wine=$1 setup=$3 probe=$4 file_holder=$5 planted=$6 installer_probe=$7 arch=$8
+export WINEPREFIX=$2 WINEDEBUG=-all
+source "$(dirname "$0")/installer_helpers.sh"
+first="$WINEPREFIX/drive_c/X"
+drives="$WINEPREFIX/drives"
+
+# Drive LETTER: a tmpfs mounted with these options.
+mount_drive() {
+  mkdir -p "$drives/$1"
+  mount -t tmpfs -o "$2" "quillmar-$1" "$drives/$1" || fail "cannot mount a tmpfs for $1: ($2)"
+  ln -sfn "$drives/$1" "$WINEPREFIX/dosdevices/$1:"
+}
+# Files in use by the session are kept until it ends: only then does a remount hold.
+remount_drive() { end_session; mount -o "remount,$2" "$drives/$1" || fail "cannot remount $1 ($2)"; }
+# A copy as its user has it: each file with its sum, the Add/Remove entry and the shortcuts.
+copy_state() {
+  (cd "$1" && find . -type f -print0 | sort -z | xargs -0 -r md5sum)
+  entry
+  md5sum "$menu"/*.lnk
+}
+# After a failed install of CASE: the installer said so with EXPECTED, the
+# copy in DIR is as it was and works, and TARGET holds nothing.
+kept() {
+  local case=$1 code=$2 expected=$3 dir=$4 was=$5 target=$6
+  [ "$code" = "$expected" ] || fail "$case ended with $code, not $expected"
+  [ "$(copy_state "$dir")" = "$was" ] ||
+    fail "$case changed the copy installed before: $(diff <(echo "$was") <(copy_state "$dir") || true)"
+  [[ "$("$wine" "$dir/quillmar-lookup.exe" 691)" == 【错误\ 691】* ]] || fail "after $case the copy in $dir does not work"
+  [ -z "$(ls -A "$target" 2>/dev/null)" ] || fail "$case left in the target: $(find "$target")"
+}
+
+end_session
+rm -rf "$first" "$menu" "$drives"
+rm -f "$WINEPREFIX/dosdevices/"[e-h]:
+# E: has too little room, F: is read-only, G: takes the copy that is then
+# upgraded in place, and on H: the files run out of room part-way: its file
+# table has room for only a few of them.
+mount_drive e size=1m
+mount_drive f ro,size=64m
+mount_drive g size=64m
+mount_drive h size=64m,nr_inodes=5
+
+install '/D=C:\X'
+original=$(copy_state "$first")
+grep -qaF 'C:\X\quillmar.exe' "$menu/Quillmar.lnk" || fail "the shortcut does not lead to C:\\X"
+
+# While quillmar-lookup.exe is in use, an upgrade refuses and leaves the window open.
+"$wine" "$first/quillmar.exe" &
+window_up || fail "the installed program showed no window"
+hold_file 'C:\X\quillmar-lookup.exe'
+refused=$(code_of "$setup" /S)
+[ "$(windows_open)" = 1 ] || fail "the refused upgrade closed the window"
+release
+kept "the upgrade while quillmar-lookup.exe is in use" "$refused" 3 "$first" "$original" "$first/~replaced"
+
+# A move that cannot finish keeps the copy where it was.
+for drive in 'f 5 read-only' 'e 6 small' 'h 7 filling'; do
+  read -r letter expected kind <<<"$drive"
+  code=$(code_of "$setup" /S "/D=${letter^^}:\\Quillmar")
+  "$wineserver" -w
+  kept "the move to the $kind drive" "$code" "$expected" "$first" "$original" "$drives/$letter"
+done
+
+# Through the pages, the move to the read-only drive says why it cannot be
+# done and what to do, and ends with the same code.
+"$wine" "$setup" '/D=F:\Quillmar' &
+pages=$!
+for page in welcome licence folder; do "$wine" "$installer_probe" next "$(basename "$setup")" || fail "no $page page"; done
+for _ in $(seq 50); do
+  said=$("$wine" "$installer_probe" texts "$(basename "$setup")" | tr -d '\r')
+  [[ "$said" == *只读* ]] && break
+  sleep 0.2
+done
+[[ "$said" == *'F:\Quillmar'*只读*请选择其他文件夹* ]] || fail "the refusal through the pages says: $said"
+"$wine" "$installer_probe" next "$(basename "$setup")" || fail "the refusal has no button to close it"
+code=0
+wait "$pages" || code=$?
+kept "the move to the read-only drive through the pages" "$code" 5 "$first" "$original" "$drives/f"
+
+# A move to G:, with a planted program in the old folder where the uninstaller
+# was: the installer removes the old copy by its own list and runs nothing there.
+cp "$planted" "$first/Uninstall.exe"
+install '/D=G:\Quillmar'
+[ ! -e "$first/ran.txt" ] || fail "the installer ran $(cat "$first/ran.txt") from the old folder"
+[ ! -e "$first" ] || fail "the move left $(find "$first")"
+[ "$(value InstallLocation)" = '"G:\\Quillmar"' ] || fail "the entry is not the moved copy's: $(entry)"
+
+# An upgrade in place that cannot finish keeps the copy as it was.
+moved=$(copy_state "$drives/g/Quillmar")
+remount_drive g ro
+kept "the upgrade on the read-only drive" "$(code_of "$setup" /S)" 5 "$drives/g/Quillmar" "$moved" "$drives/g/Quillmar/~replaced"
+remount_drive g rw
+free=$(df --output=avail -B1 "$drives/g" | tail -n 1)
+head -c $((free - 1024 * 1024)) /dev/zero >"$drives/g/filler"
+kept "the upgrade on the small drive" "$(code_of "$setup" /S)" 6 "$drives/g/Quillmar" "$moved" "$drives/g/Quillmar/~replaced"
+rm "$drives/g/filler"
+used=$(df --output=iused "$drives/g" | tail -n 1)
+remount_drive g "nr_inodes=$((used + 3))"
+kept "the upgrade on the filling drive" "$(code_of "$setup" /S)" 7 "$drives/g/Quillmar" "$moved" "$drives/g/Quillmar/~replaced"
+
+# With room again, the upgrade goes through and leaves nothing set aside.
+remount_drive g nr_inodes=1000
+install
+[ ! -e "$drives/g/Quillmar/~replaced" ] || fail "the upgrade left what it replaced"
+[[ "$("$wine" "$drives/g/Quillmar/quillmar-lookup.exe" 691)" == 【错误\ 691】* ]] || fail "the upgraded copy does not work"
+"$wine" "$drives/g/Quillmar/Uninstall.exe" /S
+"$wineserver" -w
+[ -z "$(ls -A "$drives/g")" ] && [ -z "$(entry)" ] || fail "the uninstaller left $(find "$drives/g") $(entry)"
+end_session
+echo "kept the working copy through every failed install of $(basename "$setup") for $arch"
