@@ -1,5 +1,8 @@
-# What the installer tests share, sourced after they set wine, setup, probe,
-# file_holder and arch, and export WINEPREFIX.
+# What the installer tests share. Their arguments begin WINE PREFIX SETUP
+# WINDOW_PROBE and end with the processor, x64 or x86; hold_file wants
+# file_holder set.
+wine=$1 setup=$3 probe=$4 arch=${!#}
+export WINEPREFIX=$2 WINEDEBUG=-all
 wineserver=$(dirname "$wine")/wineserver
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Quillmar"
 fail() { echo "$(basename "$0" .sh) ($arch): $*" >&2; exit 1; }

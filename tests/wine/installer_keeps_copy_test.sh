@@ -10,9 +10,8 @@
 #   as root of a mount namespace of its own, for the drives it mounts, and on
 #   a display of its own, for the window a refused upgrade must leave open
 set -euo pipefail
-wine=$1 setup=$3 probe=$4 file_holder=$5 planted=$6 installer_probe=$7 arch=$8
-export WINEPREFIX=$2 WINEDEBUG=-all
 source "$(dirname "$0")/installer_helpers.sh"
+file_holder=$5 planted=$6 installer_probe=$7
 first="$WINEPREFIX/drive_c/X"
 drives="$WINEPREFIX/drives"
 

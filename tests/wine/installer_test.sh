@@ -14,9 +14,8 @@
 # Usage: installer_test.sh WINE PREFIX SETUP WINDOW_PROBE GUARD_PROBE FILE_HOLDER INSTALLER_PROBE x64|x86
 #   on a display of its own, for the running copies the installer must close
 set -euo pipefail
-wine=$1 setup=$3 probe=$4 guard_probe=$5 file_holder=$6 installer_probe=$7 arch=$8
-export WINEPREFIX=$2 WINEDEBUG=-all
 source "$(dirname "$0")/installer_helpers.sh"
+guard_probe=$5 file_holder=$6 installer_probe=$7
 programs="$WINEPREFIX/drive_c/Program Files/Quillmar"
 tools_parent="$WINEPREFIX/drive_c/Tools"
 tools="$tools_parent/Quillmar"
