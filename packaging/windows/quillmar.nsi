@@ -56,6 +56,7 @@ VIAddVersionKey /LANG=2052 OriginalFilename "quillmar-${VERSION}-windows-setup.e
 !define MUI_FINISHPAGE_RUN_FUNCTION RunAsUser
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE FolderPageLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -71,6 +72,10 @@ Var previousMade
 Var made
 ; The topmost folder this run makes, empty when the target was there.
 Var created
+; The first reason found to refuse: its exit code (empty when there is none)
+; and what the message says.
+Var refusal
+Var refusalText
 ; How far the install has gone, which tells a failure what to undo: 1 while
 ; what the new copy replaces is being set aside, 2 once its files are written.
 Var writing
@@ -201,9 +206,9 @@ Function UnmakeTarget
   ${EndIf}
 FunctionEnd
 
-!macro RefuseAsIs code message
-  Call UnmakeTarget
-  !insertmacro Refuse ${code} "${message}"
+!macro Refusal code message
+  StrCpy $refusal ${code}
+  StrCpy $refusalText "${message}"
 !macroend
 
 ; Notes in $R7 the first installed file of folder $R4 that cannot be replaced
@@ -227,9 +232,8 @@ Function ReplaceChecksIn
   ${EndIf}
 FunctionEnd
 
-; Before anything is closed or removed: every installed file here and in a
-; copy elsewhere can be replaced or removed.
-Function RefuseUnlessReplaceable
+; Every installed file here and in a copy elsewhere can be replaced or removed.
+Function CheckReplaceable
   FindWindow $R2 "${WINDOW_CLASS}"
   ${If} $R2 != 0
     StrCpy $R2 1
@@ -240,16 +244,15 @@ Function RefuseUnlessReplaceable
   StrCpy $R4 $previous
   Call ReplaceChecksIn
   ${If} $R8 = 32
-    !insertmacro Refuse ${EXIT_STILL_RUNNING} "$R7 正在使用中，无法替换。请先退出 Quillmar 和正在使用它的程序（例如运行 quillmar-lookup 的命令提示符），再重试。"
+    !insertmacro Refusal ${EXIT_STILL_RUNNING} "$R7 正在使用中，无法替换。请先退出 Quillmar 和正在使用它的程序（例如运行 quillmar-lookup 的命令提示符），再重试。"
   ${ElseIf} $R7 != ""
-    !insertmacro Refuse ${EXIT_CANNOT_WRITE} "无法替换或删除 $R7（Windows 错误 $R8）。已安装的 Quillmar 保持不变。请确认该文件夹可以写入，再重试。"
+    !insertmacro Refusal ${EXIT_CANNOT_WRITE} "无法替换或删除 $R7（Windows 错误 $R8）。已安装的 Quillmar 保持不变。请确认该文件夹可以写入，再重试。"
   ${EndIf}
 FunctionEnd
 
 ; The target folder can be made and written into: a file made there and gone
 ; again shows it.
-Function RefuseUnlessWritable
-  StrCpy $created ""
+Function CheckWritable
   StrCpy $R0 $INSTDIR
   ${Do}
     ${If} $R0 == ""
@@ -264,9 +267,10 @@ Function RefuseUnlessWritable
   System::Call 'kernel32::CreateFileW(w "$INSTDIR\quillmar-write-test.tmp", i 0x40000000, i 0, p 0, i 1, i 0x04000000, p 0) i .R0 ?e'
   Pop $R1
   ${If} $R0 = -1
-    !insertmacro RefuseAsIs ${EXIT_CANNOT_WRITE} "无法在 $INSTDIR 中写入文件（Windows 错误 $R1）：该驱动器可能是只读的，或者您没有写入权限。没有做任何更改。请选择其他文件夹，再重试。"
+    !insertmacro Refusal ${EXIT_CANNOT_WRITE} "无法在 $INSTDIR 中写入文件（Windows 错误 $R1）：该驱动器可能是只读的，或者您没有写入权限。没有做任何更改。请选择其他文件夹，再重试。"
+  ${Else}
+    System::Call 'kernel32::CloseHandle(i R0)'
   ${EndIf}
-  System::Call 'kernel32::CloseHandle(i R0)'
 FunctionEnd
 
 !macro SetAside file
@@ -326,19 +330,49 @@ Function .onInstFailed
   SetErrorLevel ${EXIT_WRITE_FAILED}
 FunctionEnd
 
-Section "-prepare"
+; Finds the first reason to refuse, changing nothing that stays: a target
+; folder made for the checks is left only when there is none.
+Function FindRefusal
   ReadRegStr $previous HKLM "${UNINSTALL_KEY}" "InstallLocation"
   ReadRegStr $previousMade HKLM "${UNINSTALL_KEY}" "MadeFolder"
   ${If} $previous == $INSTDIR
     StrCpy $previous ""
   ${EndIf}
+  StrCpy $refusal ""
+  StrCpy $created ""
+  Call CheckReplaceable
+  ${If} $refusal == ""
+    Call CheckWritable
+  ${EndIf}
+  ${If} $refusal == ""
+    Call CheckRoom
+  ${EndIf}
+  ${If} $refusal != ""
+    Call UnmakeTarget
+  ${EndIf}
+FunctionEnd
+
+; Through the pages, a folder that will not do is refused where it is chosen.
+Function FolderPageLeave
+  Call FindRefusal
+  ; The folder is made when the files go there.
+  Call UnmakeTarget
+  ${If} $refusal != ""
+    MessageBox MB_ICONSTOP|MB_OK "$refusalText"
+    Abort
+  ${EndIf}
+FunctionEnd
+
+Section "-prepare"
   ; Every reason to refuse is found before anything is closed or removed.
-  Call RefuseUnlessReplaceable
-  Call RefuseUnlessWritable
-  Call RefuseUnlessRoom
+  Call FindRefusal
+  ${If} $refusal != ""
+    !insertmacro Refuse $refusal "$refusalText"
+  ${EndIf}
   Call CloseRunningCopy
   ${If} $R0 == 1
-    !insertmacro RefuseAsIs ${EXIT_STILL_RUNNING} "${STILL_RUNNING}"
+    Call UnmakeTarget
+    !insertmacro Refuse ${EXIT_STILL_RUNNING} "${STILL_RUNNING}"
   ${EndIf}
   ; An upgrade in place keeps the folder the first install made.
   ${If} $previous == ""
@@ -369,7 +403,7 @@ SectionEnd
 
 ; The drive has room for the whole new copy beside what it replaces, which is
 ; kept until the new copy is whole.
-Function RefuseUnlessRoom
+Function CheckRoom
   ${If} ${RunningX64}
     SectionGetSize ${files_x64} $R0
   ${Else}
@@ -385,7 +419,7 @@ Function RefuseUnlessRoom
   System::Int64Op $R1 < $R0
   Pop $R2
   ${If} $R2 = 1
-    !insertmacro RefuseAsIs ${EXIT_NO_ROOM} "$INSTDIR 所在的驱动器空间不足：Quillmar 需要 $R0 KB，只有 $R1 KB 可用。没有做任何更改。请释放磁盘空间或选择其他文件夹，再重试。"
+    !insertmacro Refusal ${EXIT_NO_ROOM} "$INSTDIR 所在的驱动器空间不足：Quillmar 需要 $R0 KB，只有 $R1 KB 可用。没有做任何更改。请释放磁盘空间或选择其他文件夹，再重试。"
   ${EndIf}
 FunctionEnd
 

@@ -29,15 +29,28 @@ copy_state() {
   entry
   md5sum "$menu"/*.lnk
 }
-# After a failed install of CASE: the installer said so with EXPECTED, the
-# copy in DIR is as it was and works, and TARGET holds nothing.
-kept() {
-  local case=$1 code=$2 expected=$3 dir=$4 was=$5 target=$6
-  [ "$code" = "$expected" ] || fail "$case ended with $code, not $expected"
+# After a failed install of CASE: the copy in DIR is as it was and works,
+# and TARGET holds nothing.
+unchanged() {
+  local case=$1 dir=$2 was=$3 target=$4
   [ "$(copy_state "$dir")" = "$was" ] ||
     fail "$case changed the copy installed before: $(diff <(echo "$was") <(copy_state "$dir") || true)"
   [[ "$("$wine" "$dir/quillmar-lookup.exe" 691)" == 【错误\ 691】* ]] || fail "after $case the copy in $dir does not work"
   [ -z "$(ls -A "$target" 2>/dev/null)" ] || fail "$case left in the target: $(find "$target")"
+}
+# The same, and the installer said so with the EXPECTED exit code.
+kept() {
+  [ "$2" = "$3" ] || fail "$1 ended with $2, not $3"
+  unchanged "$1" "${@:4}"
+}
+# Waits for the installer to show a text that matches.
+shown() {
+  for _ in $(seq 50); do
+    said=$("$wine" "$installer_probe" texts "$(basename "$setup")" | tr -d '\r')
+    [[ "$said" =~ $1 ]] && return 0
+    sleep 0.2
+  done
+  return 1
 }
 
 end_session
@@ -72,21 +85,19 @@ for drive in 'f 5 read-only' 'e 6 small' 'h 7 filling'; do
   kept "the move to the $kind drive" "$code" "$expected" "$first" "$original" "$drives/$letter"
 done
 
-# Through the pages, the move to the read-only drive says why it cannot be
-# done and what to do, and ends with the same code.
+# Through the pages, the read-only drive is refused on the folder page, which
+# says why and what to do, and stays for another folder to be chosen.
 "$wine" "$setup" '/D=F:\Quillmar' &
-pages=$!
-for page in welcome licence folder; do "$wine" "$installer_probe" next "$(basename "$setup")" || fail "no $page page"; done
-for _ in $(seq 50); do
-  said=$("$wine" "$installer_probe" texts "$(basename "$setup")" | tr -d '\r')
-  [[ "$said" == *只读* ]] && break
-  sleep 0.2
-done
-[[ "$said" == *'F:\Quillmar'*只读*请选择其他文件夹* ]] || fail "the refusal through the pages says: $said"
+for page in welcome licence; do "$wine" "$installer_probe" next "$(basename "$setup")" || fail "no $page page"; done
+# The folder page's button returns only once the refusal it brings is closed.
+"$wine" "$installer_probe" next "$(basename "$setup")" &
+folder_page=$!
+shown 只读 && [[ "$said" == *'F:\Quillmar'*只读*请选择其他文件夹* ]] || fail "the refusal through the pages says: $said"
 "$wine" "$installer_probe" next "$(basename "$setup")" || fail "the refusal has no button to close it"
-code=0
-wait "$pages" || code=$?
-kept "the move to the read-only drive through the pages" "$code" 5 "$first" "$original" "$drives/f"
+wait "$folder_page" || fail "no folder page"
+shown 所需空间 || fail "the folder page did not come back after the refusal: $said"
+end_session
+unchanged "the move to the read-only drive through the pages" "$first" "$original" "$drives/f"
 
 # A move to G:, with a planted program in the old folder where the uninstaller
 # was: the installer removes the old copy by its own list and runs nothing there.
