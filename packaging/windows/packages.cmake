@@ -15,6 +15,15 @@ foreach(arch IN LISTS QUILLMAR_WINDOWS_ARCHES)
 endforeach()
 
 set(nsis_dir ${PROJECT_SOURCE_DIR}/packaging/windows)
+# The window's class, by which the installer finds a running copy to close, as
+# the window's own header defines it.
+set(window_header ${PROJECT_SOURCE_DIR}/ui/win32/resource_ids.h)
+file(STRINGS ${window_header} window_class REGEX "^#define FORM1_CLASS ")
+if(NOT window_class MATCHES "^#define FORM1_CLASS \"([A-Za-z0-9_]+)\"$")
+  message(FATAL_ERROR "${window_header} defines no FORM1_CLASS \"name\" for the installer: ${window_class}")
+endif()
+set(window_class ${CMAKE_MATCH_1})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${window_header})
 set(nsis_inputs ${nsis_dir}/quillmar.nsi ${nsis_dir}/license.txt ${nsis_dir}/wizard.bmp ${nsis_dir}/header.bmp
   ${PROJECT_SOURCE_DIR}/resources/icons/quillmar.ico)
 add_custom_command(OUTPUT ${outputs}
@@ -22,6 +31,7 @@ add_custom_command(OUTPUT ${outputs}
   ${commands}
   COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8
     -DVERSION=${QUILLMAR_VERSION} -DVERSION_FIELDS=${QUILLMAR_VERSION_DOTTED} -DHOST=${QUILLMAR_HOST}
+    -DWINDOW_CLASS=${window_class}
     -DX64=${packages}/quillmar-${QUILLMAR_VERSION}-windows-x64 -DX86=${packages}/quillmar-${QUILLMAR_VERSION}-windows-x86
     -DICON=${PROJECT_SOURCE_DIR}/resources/icons/quillmar.ico -DLICENSE=${nsis_dir}/license.txt
     -DWIZARD=${nsis_dir}/wizard.bmp -DHEADER=${nsis_dir}/header.bmp

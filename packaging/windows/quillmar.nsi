@@ -1,6 +1,6 @@
 ; Quillmar's installer: one 32-bit installer that puts the 64-bit program under
 ; Program Files on 64-bit Windows and the 32-bit program on 32-bit Windows.
-; Defined by the build: VERSION VERSION_FIELDS HOST X64 X86 ICON LICENSE WIZARD HEADER OUTFILE.
+; Defined by the build: VERSION VERSION_FIELDS HOST WINDOW_CLASS X64 X86 ICON LICENSE WIZARD HEADER OUTFILE.
 Unicode true
 ManifestSupportedOS all
 ManifestDPIAware true
@@ -15,7 +15,6 @@ SetCompressor /SOLID lzma
 !include x64.nsh
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillmar"
-!define WINDOW_CLASS "QuillmarForm1"
 ; Exit codes of a silent run that cannot go on.
 !define EXIT_STILL_RUNNING 3
 !define EXIT_OLD_WINDOWS 4
