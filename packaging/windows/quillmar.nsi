@@ -329,8 +329,8 @@ Function .onInstFailed
   SetErrorLevel ${EXIT_WRITE_FAILED}
 FunctionEnd
 
-; Finds the first reason to refuse, changing nothing that stays: a target
-; folder made for the checks is left only when there is none.
+; Finds the first reason to refuse, changing nothing: a target folder made
+; for the checks goes again, as writing the files makes it.
 Function FindRefusal
   ReadRegStr $previous HKLM "${UNINSTALL_KEY}" "InstallLocation"
   ReadRegStr $previousMade HKLM "${UNINSTALL_KEY}" "MadeFolder"
@@ -346,16 +346,12 @@ Function FindRefusal
   ${If} $refusal == ""
     Call CheckRoom
   ${EndIf}
-  ${If} $refusal != ""
-    Call UnmakeTarget
-  ${EndIf}
+  Call UnmakeTarget
 FunctionEnd
 
 ; Through the pages, a folder that will not do is refused where it is chosen.
 Function FolderPageLeave
   Call FindRefusal
-  ; The folder is made when the files go there.
-  Call UnmakeTarget
   ${If} $refusal != ""
     MessageBox MB_ICONSTOP|MB_OK "$refusalText"
     Abort
@@ -370,7 +366,6 @@ Section "-prepare"
   ${EndIf}
   Call CloseRunningCopy
   ${If} $R0 == 1
-    Call UnmakeTarget
     !insertmacro Refuse ${EXIT_STILL_RUNNING} "${STILL_RUNNING}"
   ${EndIf}
   ; An upgrade in place keeps the folder the first install made.
