@@ -128,6 +128,12 @@ bool ChildProcess::waitForError(const std::string& text, std::chrono::millisecon
   return waitForText(result_.err, text, timeout);
 }
 
+const std::string& ChildProcess::errors() {
+  while (drain(0)) {
+  }
+  return result_.err;
+}
+
 Finished run(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
   ChildProcess child(argv, extraEnv);
   if (auto done = child.waitFor(std::chrono::seconds(30))) return *done;

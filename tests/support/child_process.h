@@ -35,6 +35,8 @@ class ChildProcess {
   bool waitForError(const std::string& text, std::chrono::milliseconds timeout);
   // What stdout has given so far.
   const std::string& output() const { return result_.out; }
+  // What stderr has given so far, with all it holds ready now.
+  const std::string& errors();
   void kill(int signal);
 
  private:

@@ -116,11 +116,11 @@ std::vector<std::string> WineSession::environment(const std::string& debug) cons
   return {"WINEPREFIX=" + prefix_, "WINEDEBUG=" + debug, "DISPLAY=" + display()};
 }
 
-std::unique_ptr<ChildProcess> WineSession::start(const std::vector<std::string>& how) const {
+std::unique_ptr<ChildProcess> WineSession::start(const std::vector<std::string>& how, const std::string& debug) const {
   std::vector<std::string> argv{QUILLMAR_WINE};
   argv.insert(argv.end(), how.begin(), how.end());
   argv.push_back(QUILLMAR_EXE);
-  return std::make_unique<ChildProcess>(argv, environment());
+  return std::make_unique<ChildProcess>(argv, environment(debug));
 }
 
 void WineSession::wine(const std::vector<std::string>& args) const {
@@ -168,7 +168,11 @@ std::vector<std::string> WineSession::addresses() {
 
 void WindowsWindow::SetUp() {
   WineSession::SetUp();
-  window_ = start();
+  open();
+}
+
+void WindowsWindow::open(const std::string& debug) {
+  window_ = start({}, debug);
   ASSERT_TRUE(waitUntil([&] { return probe("client") == clientAt(96); })) << "no window appeared";
   // Wine gives the new window the X input focus a moment after it shows;
   // keys typed before that go wherever the pointer is.
