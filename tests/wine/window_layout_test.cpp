@@ -106,29 +106,6 @@ void expectLaidOut(const std::map<int, Box>& found, int dpi, Face face = Face::S
   }
 }
 
-class WindowsWindowAtScale : public WineSession {
- protected:
-  void setDpi(int dpi) {
-    wine({"reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d", std::to_string(dpi), "/f"});
-    // Ended at once, the session writes its registry out as surely as one
-    // left to end by itself, seconds later.
-    endSession();
-  }
-  // The desktop's work area, "X, Y, WIDTH, HEIGHT", as a desktop with a taskbar announces it.
-  static void setWorkArea(const std::string& area) {
-    ASSERT_EQ(run({QUILLMAR_XPROP, "-root", "-format", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA", area},
-                  {"DISPLAY=" + display()}).exitCode, 0);
-  }
-  // The session ends first: a window still running would hold the registry.
-  void TearDown() override {
-    window_.reset();
-    endSession();
-    run({QUILLMAR_XPROP, "-root", "-remove", "_NET_WORKAREA"}, {"DISPLAY=" + display()});
-    setDpi(96);
-    WineSession::TearDown();
-  }
-};
-
 TEST_F(WindowsWindowAtScale, EveryControlScalesWithTheDisplay) {
   for (const int dpi : {96, 120, 144, 168, 192}) {
     setDpi(dpi);

@@ -23,6 +23,8 @@
 //   window_probe placed     a line a control: "ID X Y WIDTH HEIGHT", its place in the
 //                           window's client area
 //   window_probe title      the window's caption
+//   window_probe pixels     what the screen shows of the client area, drawn afresh:
+//                           "COLOURS HASH", how many colours it holds and a hash of its pixels
 //   window_probe tabs       a line a tab: its caption
 //   window_probe handles    a line a control: "ID HANDLE", the handle as a decimal number
 //   window_probe dpi DPI    tells the window it is now on a monitor of that DPI,
@@ -43,6 +45,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
@@ -194,6 +197,42 @@ int fits(HWND control, int dpi) {
   return say(box.right - box.left >= extent.cx ? "1" : "0");
 }
 
+// Painted anew first; the paint has reached the screen once the window has
+// gone back to waiting for messages, as it has by the second question.
+int pixels(HWND window) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  DWORD_PTR ignored = 0;
+  for (int i = 0; i < 2; ++i) SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+  RECT client;
+  GetClientRect(window, &client);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  const int width = client.right - client.left;
+  const int height = client.bottom - client.top;
+  if (width <= 0 || height <= 0) return 1;
+  const HDC screen = GetDC(nullptr);
+  const HDC memory = CreateCompatibleDC(screen);
+  const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  const HGDIOBJ previous = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, client.left, client.top, SRCCOPY);
+  SelectObject(memory, previous);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<std::uint32_t> read(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  const int rows = GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), read.data(), &info, DIB_RGB_COLORS);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  if (rows != height) return 1;
+  std::uint64_t hash = 14695981039346656037u;  // FNV-1a
+  for (std::uint32_t& pixel : read) {
+    pixel &= 0xFFFFFFu;
+    hash = (hash ^ pixel) * 1099511628211u;
+  }
+  std::sort(read.begin(), read.end());
+  const auto colours = std::unique(read.begin(), read.end()) - read.begin();
+  return say(std::to_string(colours) + " " + std::to_string(hash));
+}
+
 struct OwnedBox {
   HWND owner;
   HWND found;
@@ -315,6 +354,7 @@ int ask(int argc, wchar_t** argv) {
   if (command == L"boxes") return boxes(window, nullptr);
   if (command == L"placed") return boxes(window, window);
   if (command == L"title") return say(textOf(window));
+  if (command == L"pixels") return pixels(window);
   if (command == L"tabs") return tabs(controlOf(window, IDC_PAGECONTROL1));
   if (command == L"handles") {
     std::string lines;

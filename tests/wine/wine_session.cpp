@@ -186,4 +186,25 @@ void WindowsWindow::query(const std::string& text) {
   if (!text.empty()) keys({"type", "--delay", "20", text});
 }
 
+void WindowsWindowAtScale::setDpi(int dpi) {
+  wine({"reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d", std::to_string(dpi), "/f"});
+  // Ended at once, the session writes its registry out as surely as one
+  // left to end by itself, seconds later.
+  endSession();
+}
+
+void WindowsWindowAtScale::setWorkArea(const std::string& area) {
+  ASSERT_EQ(run({QUILLMAR_XPROP, "-root", "-format", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA", area},
+                {"DISPLAY=" + display()}).exitCode, 0);
+}
+
+// The session ends first: a window still running would hold the registry.
+void WindowsWindowAtScale::TearDown() {
+  window_.reset();
+  endSession();
+  run({QUILLMAR_XPROP, "-root", "-remove", "_NET_WORKAREA"}, {"DISPLAY=" + display()});
+  setDpi(96);
+  WineSession::TearDown();
+}
+
 }  // namespace quillmar::testing

@@ -81,6 +81,15 @@ class WindowsWindow : public WineSession {
   void query(const std::string& text);
 };
 
+// A wine session whose display scale the test sets; 100 % again after it.
+class WindowsWindowAtScale : public WineSession {
+ protected:
+  void setDpi(int dpi);
+  // The desktop's work area, "X, Y, WIDTH, HEIGHT", as a desktop with a taskbar announces it.
+  static void setWorkArea(const std::string& area);
+  void TearDown() override;
+};
+
 // The X display of this test program.
 const std::string& display();
 

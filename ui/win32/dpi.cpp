@@ -1,5 +1,6 @@
 #include "dpi.h"
 
+#include "dpi_switch.h"
 #include "procedure.h"
 
 namespace quillmar::win32 {
@@ -16,8 +17,14 @@ struct Windows10Calls {
   SystemParametersInfoForDpiFn systemParametersInfoForDpi = nullptr;
 };
 
+bool systemDpiAsked() {
+  wchar_t value[2];
+  return GetEnvironmentVariableW(L"" QUILLMAR_SYSTEM_DPI, value, 2) == 1 && value[0] == L'1';
+}
+
 const Windows10Calls& windows10() {
   static const Windows10Calls calls = [] {
+    if (systemDpiAsked()) return Windows10Calls{};
     const HMODULE user32 = GetModuleHandleW(L"user32.dll");
     return Windows10Calls{lookUp<GetDpiForWindowFn>(user32, "GetDpiForWindow"),
                           lookUp<AdjustWindowRectExForDpiFn>(user32, "AdjustWindowRectExForDpi"),
