@@ -1,73 +1,43 @@
-// The lookup against a memchr/memmem floor: the same entries, pre-folded, searched
-// with glibc's memmem, and the matches collected the same way.
+// The lookup over the catalogue beside glibc's memmem over the same entries,
+// folded beforehand, for information: the catalogue is all it ever searches.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "catalogue.h"
-#include "folded_search.h"
 #include "lookup.h"
 
 namespace {
 
-struct Corpus {
-  std::vector<std::string_view> entries;
-  std::vector<std::string> folded;
-};
-
-const Corpus& corpus(std::size_t copies) {
-  static std::vector<std::unique_ptr<Corpus>> cache(10001);
-  auto& slot = cache.at(copies);
-  if (!slot) {
-    slot = std::make_unique<Corpus>();
-    for (std::size_t i = 0; i < copies; ++i) {
-      for (const auto entry : quillmar::builtinCatalogue()) {
-        slot->entries.push_back(entry);
-        slot->folded.push_back(quillmar::foldAscii(entry));
-      }
-    }
-  }
-  return *slot;
-}
-
 const char* const kQueries[] = {"691", "999", "6", "pppoe"};
 
-void setLabel(benchmark::State& state) {
-  state.SetLabel(std::string(kQueries[state.range(1)]) + " over " + std::to_string(29 * state.range(0)));
-}
-
 void BM_Lookup(benchmark::State& state) {
-  const auto& c = corpus(static_cast<std::size_t>(state.range(0)));
-  const std::string_view query = kQueries[state.range(1)];
-  for (auto _ : state) benchmark::DoNotOptimize(quillmar::matchingEntries(query, c.entries));
-  setLabel(state);
+  const std::string_view query = kQueries[state.range(0)];
+  for (auto _ : state) benchmark::DoNotOptimize(quillmar::matchingEntries(query));
+  state.SetLabel(std::string(query) + " over the catalogue");
 }
 
 void BM_MemmemFloor(benchmark::State& state) {
-  const auto& c = corpus(static_cast<std::size_t>(state.range(0)));
-  const std::string needle = quillmar::foldAscii(kQueries[state.range(1)]);
+  const auto catalogue = quillmar::builtinCatalogue();
+  std::vector<std::string> folded;
+  for (const auto entry : catalogue) folded.push_back(quillmar::foldAscii(entry));
+  const std::string needle = quillmar::foldAscii(kQueries[state.range(0)]);
   for (auto _ : state) {
     std::vector<std::string_view> matches;
-    for (std::size_t i = 0; i < c.folded.size(); ++i) {
-      const auto& hay = c.folded[i];
-      if (memmem(hay.data(), hay.size(), needle.data(), needle.size()) != nullptr) matches.push_back(c.entries[i]);
+    for (std::size_t i = 0; i < folded.size(); ++i) {
+      if (memmem(folded[i].data(), folded[i].size(), needle.data(), needle.size()) != nullptr) {
+        matches.push_back(catalogue[i]);
+      }
     }
     benchmark::DoNotOptimize(matches);
   }
-  setLabel(state);
+  state.SetLabel(std::string(kQueries[state.range(0)]) + " over the catalogue");
 }
 
-void arguments(benchmark::internal::Benchmark* b) {
-  for (const long copies : {1, 100, 10000}) {
-    for (long q = 0; q < static_cast<long>(std::size(kQueries)); ++q) b->Args({copies, q});
-  }
-}
-
-BENCHMARK(BM_Lookup)->Apply(arguments);
-BENCHMARK(BM_MemmemFloor)->Apply(arguments);
+BENCHMARK(BM_Lookup)->DenseRange(0, std::size(kQueries) - 1);
+BENCHMARK(BM_MemmemFloor)->DenseRange(0, std::size(kQueries) - 1);
 
 }  // namespace
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string_view>
 
-#include "folded_search.h"
 #include "iconv_text.h"
+#include "lookup.h"
 #include "system_text.h"
 #include "utf8.h"
 
@@ -41,9 +41,8 @@ bool namesUtf8(std::string_view locale) {
   const std::size_t dot = locale.find('.');
   if (dot == std::string_view::npos) return false;
   std::string codeset;
-  for (const char c : locale.substr(dot + 1, locale.find('@', dot) - dot - 1)) {
-    const char folded = foldAscii(c);
-    if ((folded >= 'A' && folded <= 'Z') || (folded >= '0' && folded <= '9')) codeset += folded;
+  for (const char c : foldAscii(locale.substr(dot + 1, locale.find('@', dot) - dot - 1))) {
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) codeset += c;
   }
   return codeset == "UTF8";
 }

@@ -1,19 +1,26 @@
 #include "lookup.h"
 
 #include "catalogue.h"
-#include "folded_search.h"
 #include "utf8.h"
 
 namespace quillmar {
 
+std::string foldAscii(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return folded;
+}
+
 std::vector<std::string_view> matchingEntries(std::string_view query, std::span<const std::string_view> entries) {
   std::vector<std::string_view> matches;
-  // A valid UTF-8 needle begins on a lead byte and ends on a complete
-  // character, so its byte matches in UTF-8 text fall on character boundaries.
-  if (!isValidUtf8(query)) return matches;
-  const FoldedSearcher searcher(query);
+  // A valid UTF-8 query begins on a lead byte and ends a character, so where
+  // its bytes occur in UTF-8 text they are whole characters there too.
+  if (query.empty() || !isValidUtf8(query)) return matches;
+  const std::string folded = foldAscii(query);
   for (const std::string_view entry : entries) {
-    if (searcher.foundIn(entry)) matches.push_back(entry);
+    if (foldAscii(entry).find(folded) != std::string::npos) matches.push_back(entry);
   }
   return matches;
 }

@@ -1,12 +1,17 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace quillmar {
 
 inline constexpr std::string_view kNotFoundMessage = "对不起,没有查到您要的信息";
+
+// Only 'a'..'z' change, to 'A'..'Z'; every other byte, those of multi-byte
+// characters included, stays as it is, whatever the locale.
+std::string foldAscii(std::string_view text);
 
 // Every entry that contains the query (ASCII letters compared without case),
 // unchanged and in order; empty when there is none. Views point into the given

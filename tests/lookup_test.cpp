@@ -7,7 +7,6 @@
 #include "catalogue.h"
 #include "case_name.h"
 #include "catalogue_entries.h"
-#include "folded_search.h"
 #include "lookup.h"
 
 namespace {
@@ -96,7 +95,7 @@ TEST(Folding, OnlyAsciiLettersChange) {
   EXPECT_EQ(quillmar::foldAscii("ａｂｃ Ää é 错误 pppoe"), "ａｂｃ Ää é 错误 PPPOE");
 }
 
-TEST(Folding, LetterAnchorFindsEitherCaseInAnyMix) {
+TEST(Folding, LettersMatchEitherCaseInAnyMix) {
   const std::vector<std::string_view> entries = {"K", "k", "56K", "56k", "kKkKx", "xyz"};
   EXPECT_EQ(quillmar::matchingEntries("k", entries), (std::vector<std::string_view>{"K", "k", "56K", "56k", "kKkKx"}));
   EXPECT_EQ(quillmar::matchingEntries("KKX", entries), (std::vector<std::string_view>{"kKkKx"}));

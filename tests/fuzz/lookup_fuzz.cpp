@@ -1,11 +1,16 @@
-// Differential fuzzing: the memchr-anchored search against a plain
-// fold-and-find whose folding and UTF-8 check owe nothing to the product's:
-// the C locale's toupper and glibc's own UTF-8 decoder.
+// Differential fuzzing: the lookup against an oracle of the fuzzer's own. Where
+// an entry is UTF-8 the oracle compares characters, decoded by glibc's iconv,
+// not bytes, so a match that split a character would show; other entries it
+// compares byte by byte. Its folding is the C locale's toupper.
+#include <iconv.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <iconv.h>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,32 +20,52 @@
 
 namespace {
 
-bool decodesAsUtf8(std::string_view text) {
+// The text's code points, or nullopt where it is not UTF-8.
+std::optional<std::u32string> decoded(std::string_view text) {
   const iconv_t decoder = iconv_open("UTF-32LE", "UTF-8");
   std::string in(text);
-  std::string out(in.size() * 4 + 4, '\0');
+  std::string out(in.size() * 4, '\0');
   char* from = in.data();
   char* to = out.data();
   std::size_t fromLeft = in.size();
   std::size_t toLeft = out.size();
   const bool ok = iconv(decoder, &from, &fromLeft, &to, &toLeft) != static_cast<std::size_t>(-1);
   iconv_close(decoder);
-  return ok;
+  if (!ok) return std::nullopt;
+  std::u32string points;
+  for (std::size_t i = 0; i + 4 <= out.size() - toLeft; i += 4) {
+    const auto byte = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(out[i + k])); };
+    points.push_back(byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24);
+  }
+  return points;
 }
 
-// Bytes of multi-byte characters are left alone: the C locale maps only a-z.
-std::string upper(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return folded;
+template <typename Unit>
+Unit upper(Unit c) {
+  return c < 128 ? static_cast<Unit>(std::toupper(static_cast<int>(c))) : c;
 }
 
-std::vector<std::string_view> referenceMatches(std::string_view query, const std::vector<std::string_view>& entries) {
+// Whether the needle occurs in the text at some position, unit by unit.
+template <typename Text>
+bool occursIn(const Text& needle, const Text& text) {
+  for (std::size_t at = 0; at + needle.size() <= text.size(); ++at) {
+    if (std::equal(needle.begin(), needle.end(), text.begin() + static_cast<std::ptrdiff_t>(at),
+                   [](auto a, auto b) { return upper(a) == upper(b); })) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::basic_string<unsigned char> bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+std::vector<std::string_view> referenceMatches(std::string_view query, std::span<const std::string_view> entries) {
   std::vector<std::string_view> matches;
-  if (query.empty() || !decodesAsUtf8(query)) return matches;
-  const std::string needle = upper(query);
+  const auto needle = decoded(query);
+  if (!needle || needle->empty()) return matches;
   for (const auto entry : entries) {
-    if (upper(entry).find(needle) != std::string::npos) matches.push_back(entry);
+    const auto text = decoded(entry);
+    if (text ? occursIn(*needle, *text) : occursIn(bytes(query), bytes(entry))) matches.push_back(entry);
   }
   return matches;
 }
@@ -62,6 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   if (quillmar::matchingEntries(query, entries) != referenceMatches(query, entries)) std::abort();
-  if (quillmar::matchingEntries(query) != referenceMatches(query, {quillmar::builtinCatalogue().begin(), quillmar::builtinCatalogue().end()})) std::abort();
+  if (quillmar::matchingEntries(query) != referenceMatches(query, quillmar::builtinCatalogue())) std::abort();
   return 0;
 }
