@@ -30,12 +30,20 @@ for page in quillmar quillmar-lookup; do
     warnings=$(LC_ALL=$locale MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null)
     [ -z "$warnings" ] || { echo "$file in $locale: $warnings" >&2; exit 1; }
   done
-  # A line break between two Chinese characters in the source is no space on the page.
+  # A line break in the source is no space on the page between two Chinese
+  # characters, before or after Chinese punctuation, or between a Chinese
+  # character and a quote.
   page_text=$(LC_ALL=zh_CN.UTF-8 MANWIDTH=1000 man -l "$scratch/tree/usr/share/man/zh_CN/man1/$page.1.gz" 2>/dev/null)
   while read -r joined; do
     [[ "$page_text" == *"$joined"* ]] || { echo "zh_CN $page.1 puts a space inside $joined" >&2; exit 1; }
-  done < <(perl -CSD -0ne 'print "$1$2\n" while /([^\x00-\x7F])\n\t*(?=([^\x00-\x7F]))/g' \
-    "$(dirname "$0")/../packaging/man/zh_CN/$page.1.scd")
+  done < <(perl -CSD -0ne '
+    my $punct = qr/[\x{3001}-\x{303F}\x{FF01}-\x{FF0F}\x{FF1A}-\x{FF20}\x{FF3B}-\x{FF40}\x{FF5B}-\x{FF65}\x{2014}\x{2018}\x{2019}\x{201C}\x{201D}\x{2026}]/;
+    while (/(\S)\n\t*(?=(\S))/g) {
+      my ($before, $after) = ($1, $2);
+      my ($wide_before, $wide_after) = ($before =~ /[^\x00-\x7F]/, $after =~ /[^\x00-\x7F]/);
+      print "$before$after\n" if $before =~ $punct || $after =~ $punct || ($wide_before && ($wide_after || $after eq "\"")) ||
+        ($before eq "\"" && $wide_after);
+    }' "$(dirname "$0")/../packaging/man/zh_CN/$page.1.scd")
 done
 unset LOCPATH
 
