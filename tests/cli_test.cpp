@@ -302,6 +302,8 @@ TEST_F(LookupProgram, BashCompletesOptionsAndCatalogueCodes) {
       {{"--j"}, "--json"},
       {{"--"}, "--json --list --version --help"},
       {{"69"}, "691"},
+      {{"61"}, "611 612 617 619"},
+      {{"612"}, "612"},
       {{"--json", "7"}, "718 720 734 738 797"},
       {{"691", "--l"}, "--list"},
       {{"691", ""}, ""},
