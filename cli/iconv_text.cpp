@@ -15,7 +15,7 @@ IconvText::~IconvText() {
   if (opened()) iconv_close(descriptor_);
 }
 
-std::optional<std::string> IconvText::convert(std::string_view text, std::optional<char> replacement) {
+std::optional<std::string> IconvText::convert(std::string_view text, std::size_t* lost) {
   iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
   std::string converted;
   char* in = const_cast<char*>(text.data());  // iconv's interface; it only reads
@@ -30,8 +30,9 @@ std::optional<std::string> IconvText::convert(std::string_view text, std::option
     converted.append(buffer, static_cast<std::size_t>(out - buffer));
     if (result != static_cast<std::size_t>(-1)) {
       if (ending) return converted;
-    } else if (errno == EILSEQ && replacement) {
-      converted += *replacement;
+    } else if (errno == EILSEQ && lost != nullptr) {
+      converted += '?';
+      ++*lost;
       const std::size_t skipped = std::min(utf8Length(static_cast<unsigned char>(*in)), inLeft);
       in += skipped;
       inLeft -= skipped;

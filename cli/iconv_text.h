@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,9 +18,9 @@ class IconvText {
   IconvText& operator=(const IconvText&) = delete;
 
   bool opened() const { return descriptor_ != reinterpret_cast<iconv_t>(-1); }
-  // nullopt when the text is not valid in the source set. From UTF-8, a
-  // character the target set lacks becomes the replacement, if one is given.
-  std::optional<std::string> convert(std::string_view text, std::optional<char> replacement = {});
+  // nullopt when the text is not valid in the source set. Given a count, from
+  // UTF-8, a character the target set lacks becomes "?" and is counted.
+  std::optional<std::string> convert(std::string_view text, std::size_t* lost = nullptr);
 
  private:
   iconv_t descriptor_;

@@ -1,83 +1,107 @@
 // quillmar-lookup: the window's error-code lookup for scripts and terminals.
 #include <nlohmann/json.hpp>
 
-#include <cstring>
+#include <array>
 #include <string>
-#include <utility>
-#include <vector>
+#include <string_view>
 
+#include "build_info.h"
 #include "catalogue.h"
-#include "command_line.h"
-#include "console.h"
 #include "lookup.h"
+#include "messages.h"
+#include "options.h"
+#include "system_text.h"
 
 namespace {
 
+using quillmar::Said;
+using quillmar::TextStream;
+
 enum ExitCode { kFound = 0, kNotFound = 1, kUsageError = 2, kWriteError = 3 };
 
-// Every complaint is one line: the program's name, then the reason.
-void complain(quillmar::Console& console, const std::string& reason) {
-  console.complain("quillmar-lookup: " + reason + "\n");
+Said helpText() {
+  return quillmar::say(
+      "Explain a dial-up (PPPoE) error code in Simplified Chinese.\n"
+      "Usage: quillmar-lookup [OPTIONS] [query]\n"
+      "\n"
+      "Positionals:\n"
+      "  query TEXT                  Error code or any text to look for, as one\n"
+      "                              argument: quote it if it has spaces, and put --\n"
+      "                              before it if it starts with -\n"
+      "\n"
+      "Options:\n"
+      "  -h,--help                   Print this help message and exit\n"
+      "  --version                   Display program version information and exit\n"
+      "  --list                      Print the whole catalogue\n"
+      "  --json                      Print {\"query\": QUERY, \"matches\": [ENTRY, ...]}\n"
+      "                              as JSON; with --list, the catalogue as a JSON list\n"
+      "\n"
+      "Exit status: 0 when entries were found, 1 when none was, 2 for a usage error,\n"
+      "3 when the output could not be written.");
 }
 
-int usageError(quillmar::Console& console, const std::string& reason) {
-  complain(console, reason + " (see --help)");
+// In the user's language where the stream can show it, else in English.
+const std::string& readable(TextStream& stream, const Said& text) {
+  return stream.shows(text.translated) ? text.translated : text.english;
+}
+
+// Every complaint is one line: the program's name, then the reason.
+void complain(const Said& reason) {
+  TextStream err(2);
+  err.writeLine("quillmar-lookup: " + readable(err, reason));
+}
+
+int usageError(const Said& reason) {
+  complain(quillmar::say("%s (see --help)", {reason}));
   return kUsageError;
 }
 
-void printLine(quillmar::Console& console, std::string_view line) {
-  console.print(line);
-  console.print("\n");
+// The lines, each whole, until one cannot be written: a full disk or a closed
+// output must not pass for success. Characters the output cannot show are
+// owned up to, once.
+template <typename Lines>
+int writtenLines(TextStream& out, const Lines& lines, int code) {
+  for (const std::string_view line : lines) {
+    if (const int error = out.writeLine(line); error != 0) {
+      complain(quillmar::say("cannot write the output: %s", {quillmar::systemReason(error)}));
+      return kWriteError;
+    }
+  }
+  if (out.lost() > 0) complain(out.lostWarning());
+  return code;
 }
 
-void printLines(quillmar::Console& console, const auto& lines) {
-  for (const std::string_view line : lines) printLine(console, line);
-}
+int writtenLine(TextStream& out, std::string_view line, int code) { return writtenLines(out, std::array{line}, code); }
 
-// A full disk or a closed output must not pass for success.
-int withOutputWritten(quillmar::Console& console, int code) {
-  const int error = console.outputError();
-  if (error == 0) return code;
-  complain(console, std::string("cannot write the output: ") + std::strerror(error));
-  return kWriteError;
-}
-
-int lookUp(quillmar::Console& console, int argc, char** argv) {
-  quillmar::CommandLine line;
-  auto args = console.arguments(argc, argv);
-  if (!args) return usageError(console, "an argument is not valid " + console.argumentEncoding());
-  const auto parsed = line.parse(std::move(*args));
-  if (parsed.kind == quillmar::CommandLine::Parsed::kAnswered) {
-    console.print(parsed.text);
-    return parsed.exitCode;
+int answered(const quillmar::Request& request) {
+  using quillmar::Request;
+  TextStream out(1, request.json);
+  switch (request.kind) {
+    case Request::kHelp:
+      return writtenLine(out, readable(out, helpText()), kFound);
+    case Request::kVersion:
+      return writtenLine(out, "quillmar-lookup " + std::string(quillmar::build_info::kVersion), kFound);
+    case Request::kList:
+      if (request.json) return writtenLine(out, nlohmann::ordered_json(quillmar::builtinCatalogue()).dump(), kFound);
+      return writtenLines(out, quillmar::builtinCatalogue(), kFound);
+    case Request::kUsageError:
+      return usageError(request.usageError);
+    case Request::kLookUp:
+      break;
   }
-  if (parsed.kind == quillmar::CommandLine::Parsed::kUsageError) return usageError(console, parsed.text);
-  if (line.list() && line.hasQuery()) return usageError(console, "--list takes no query");
-  if (!line.list() && !line.hasQuery()) return usageError(console, "no query given");
-  if (line.json()) console.keepOutputUtf8();
-
-  if (line.list() && line.json()) {
-    printLine(console, nlohmann::ordered_json(quillmar::builtinCatalogue()).dump());
-    return kFound;
+  const auto matches = quillmar::matchingEntries(request.query);
+  const int code = matches.empty() ? kNotFound : kFound;
+  if (request.json) {
+    return writtenLine(out, nlohmann::ordered_json{{"query", request.query}, {"matches", matches}}.dump(), code);
   }
-  if (line.list()) {
-    printLines(console, quillmar::builtinCatalogue());
-    return kFound;
-  }
-  const auto matches = quillmar::matchingEntries(line.query());
-  if (line.json()) {
-    printLine(console, nlohmann::ordered_json{{"query", line.query()}, {"matches", matches}}.dump());
-  } else if (matches.empty()) {
-    printLine(console, quillmar::kNotFoundMessage);
-  } else {
-    printLines(console, matches);
-  }
-  return matches.empty() ? kNotFound : kFound;
+  if (matches.empty()) return writtenLine(out, quillmar::kNotFoundMessage, code);
+  return writtenLines(out, matches, code);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  quillmar::Console console;  // until the last byte is out
-  return withOutputWritten(console, lookUp(console, argc, argv));
+  const auto args = quillmar::utf8Arguments(argc, argv);
+  if (!args) return usageError(quillmar::say("an argument is not valid %s", {quillmar::argumentEncoding()}));
+  return answered(quillmar::requestOf(*args));
 }

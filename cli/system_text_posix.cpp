@@ -2,14 +2,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string_view>
 
-#include "iconv_text.h"
 #include "lookup.h"
 #include "system_text.h"
 #include "utf8.h"
@@ -47,6 +44,19 @@ bool namesUtf8(std::string_view locale) {
   return codeset == "UTF8";
 }
 
+// The locale's character set where text must be converted to it; empty where
+// UTF-8 goes out as it is. A UTF-8 locale's name says so, and then the locale
+// need not be loaded.
+std::string localeCodeset() {
+  if (namesUtf8(ctypeLocaleName())) return {};
+  const char* locale = std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  if (takesUtf8(locale, codeset)) return {};
+  // A character set iconv cannot convert leaves the text as UTF-8.
+  if (!IconvText(codeset, "UTF-8").opened() || !IconvText("UTF-8", codeset).opened()) return {};
+  return codeset;
+}
+
 int writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -59,19 +69,10 @@ int writeAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-SystemText::SystemText() {
-  // Such a locale takes the text as it is, so it need not be loaded.
-  if (namesUtf8(ctypeLocaleName())) return;
-  const char* locale = std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  if (takesUtf8(locale, codeset)) return;
-  // A character set iconv cannot convert leaves the text as UTF-8.
-  if (IconvText(codeset, "UTF-8").opened() && IconvText("UTF-8", codeset).opened()) codeset_ = codeset;
-}
-
-std::optional<std::vector<std::string>> SystemText::arguments(int argc, char** argv) const {
+std::optional<std::vector<std::string>> utf8Arguments(int argc, char** argv) {
+  const std::string codeset = localeCodeset();
   std::optional<IconvText> fromLocale;
-  if (!codeset_.empty()) fromLocale.emplace("UTF-8", codeset_.c_str());
+  if (!codeset.empty()) fromLocale.emplace("UTF-8", codeset.c_str());
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     auto arg = fromLocale ? fromLocale->convert(argv[i]) : std::optional<std::string>(argv[i]);
@@ -81,15 +82,34 @@ std::optional<std::vector<std::string>> SystemText::arguments(int argc, char** a
   return args;
 }
 
-std::string SystemText::argumentEncoding() const { return codeset_.empty() ? "UTF-8" : codeset_; }
+std::string argumentEncoding() {
+  const std::string codeset = localeCodeset();
+  return codeset.empty() ? "UTF-8" : codeset;
+}
 
-TextWriter SystemText::writer(int fd, bool keepUtf8) const {
-  if (keepUtf8 || codeset_.empty()) return [fd](std::string_view utf8) { return writeAll(fd, utf8); };
-  auto toLocale = std::make_shared<IconvText>(codeset_.c_str(), "UTF-8");
-  return [fd, toLocale](std::string_view utf8) {
-    // What the locale's set lacks shows as '?', as other tools show it.
-    return writeAll(fd, toLocale->convert(utf8, '?').value_or(std::string()));
-  };
+TextStream::TextStream(int fd, bool utf8) : fd_(fd), codeset_(utf8 ? std::string() : localeCodeset()) {
+  if (!codeset_.empty()) toCodeset_ = std::make_unique<IconvText>(codeset_.c_str(), "UTF-8");
+}
+
+int TextStream::writeLine(std::string_view utf8) {
+  std::string line(utf8);
+  line += '\n';
+  if (toCodeset_) line = toCodeset_->convert(line, &lost_).value_or(std::string());
+  return writeAll(fd_, line);
+}
+
+bool TextStream::shows(std::string_view utf8) {
+  std::size_t lost = 0;
+  if (toCodeset_) toCodeset_->convert(utf8, &lost);
+  return lost == 0;
+}
+
+Said TextStream::lostWarning() const {
+  return sayPlural("the locale's character set, %s, cannot show %s character of the output: it was written as "
+                   "\"?\"; to see it, use a UTF-8 locale or --json",
+                   "the locale's character set, %s, cannot show %s characters of the output: they were written "
+                   "as \"?\"; to see them, use a UTF-8 locale or --json",
+                   lost_, {codeset_, std::to_string(lost_)});
 }
 
 }  // namespace quillmar

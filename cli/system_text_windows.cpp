@@ -52,10 +52,8 @@ int writeAll(HANDLE file, std::string_view bytes) {
 
 }  // namespace
 
-SystemText::SystemText() = default;
-
 // Read as UTF-16 from the command line, since argv is in the ANSI code page.
-std::optional<std::vector<std::string>> SystemText::arguments(int, char**) const {
+std::optional<std::vector<std::string>> utf8Arguments(int, char**) {
   int count = 0;
   LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
   if (wide == nullptr) return std::nullopt;
@@ -71,19 +69,39 @@ std::optional<std::vector<std::string>> SystemText::arguments(int, char**) const
   return args;
 }
 
-std::string SystemText::argumentEncoding() const { return "UTF-16"; }
+std::string argumentEncoding() { return "UTF-16"; }
 
 // A console shows UTF-16 whatever its code page and font. Files and pipes get
 // the console's output code page, which more, find and findstr read them in;
 // with no console at all (code page 0) they get UTF-8.
-TextWriter SystemText::writer(int fd, bool keepUtf8) const {
-  const HANDLE handle = GetStdHandle(fd == 1 ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return [](std::string_view) { return EBADF; };
+TextStream::TextStream(int fd, bool utf8) : handle_(GetStdHandle(fd == 1 ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE)) {
   DWORD mode = 0;
-  if (GetConsoleMode(handle, &mode)) return [handle](std::string_view utf8) { return writeToConsole(handle, utf8); };
-  const UINT codePage = keepUtf8 ? CP_UTF8 : GetConsoleOutputCP();
-  if (codePage == 0 || codePage == CP_UTF8) return [handle](std::string_view utf8) { return writeAll(handle, utf8); };
-  return [handle, codePage](std::string_view utf8) { return writeAll(handle, toCodePage(utf8, codePage)); };
+  console_ = handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE && GetConsoleMode(handle_, &mode);
+  codePage_ = utf8 ? CP_UTF8 : GetConsoleOutputCP();
+  if (codePage_ == 0) codePage_ = CP_UTF8;
+}
+
+int TextStream::writeLine(std::string_view utf8) {
+  if (handle_ == nullptr || handle_ == INVALID_HANDLE_VALUE) return EBADF;
+  std::string line(utf8);
+  line += '\n';
+  if (console_) return writeToConsole(handle_, line);
+  if (codePage_ == CP_UTF8) return writeAll(handle_, line);
+  return writeAll(handle_, toCodePage(line, codePage_, lost_));
+}
+
+bool TextStream::shows(std::string_view utf8) {
+  std::size_t lost = 0;
+  if (!console_ && codePage_ != CP_UTF8) toCodePage(utf8, codePage_, lost);
+  return lost == 0;
+}
+
+Said TextStream::lostWarning() const {
+  return sayPlural("code page %s cannot show %s character of the output: it was written as \"?\"; to see it, "
+                   "run chcp 65001 or chcp 936 first, or use --json",
+                   "code page %s cannot show %s characters of the output: they were written as \"?\"; to see them, "
+                   "run chcp 65001 or chcp 936 first, or use --json",
+                   lost_, {std::to_string(codePage_), std::to_string(lost_)});
 }
 
 }  // namespace quillmar

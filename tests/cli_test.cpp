@@ -18,6 +18,7 @@
 #include "catalogue_entries.h"
 #include "child_process.h"
 #include "lookup.h"
+#include "translations.h"
 
 namespace {
 
@@ -41,6 +42,16 @@ std::string allEntries() {
 
 const std::string kNotFound = std::string(quillmar::kNotFoundMessage) + "\n";
 const std::string kNotExpected = "quillmar-lookup: the following argument was not expected: ";
+
+// What the program says in Chinese, from the translations it is built with.
+const quillmar::testing::Translations& chinese() {
+  static const quillmar::testing::Translations translations(QUILLMAR_CHINESE_PO);
+  return translations;
+}
+
+std::string chineseUsageError(const std::string& reason) {
+  return "quillmar-lookup: " + quillmar::testing::filled(chinese().of("%s (see --help)"), {reason}) + "\n";
+}
 
 // The same table runs against the native program and, through wine, a Windows
 // build: "cli_tests WINE PREFIX PROGRAM READ_ONLY_OUTPUT", the last a program
@@ -73,12 +84,28 @@ class LookupProgram : public ::testing::Test {
   }
 };
 
+// What one platform alone has: each run registers only the suites that apply
+// to its program, by the first word of their names.
+class LinuxProgram : public LookupProgram {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(underWine()) << "a test of the Linux program";
+    LookupProgram::SetUp();
+  }
+};
+class WindowsProgram : public LookupProgram {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(underWine()) << "a test of the Windows program";
+    LookupProgram::SetUp();
+  }
+};
+
 struct CliCase {
   std::vector<std::string> args;
   std::string out;  // exact stdout
   int exitCode;
   bool complains;  // one line on stderr
-  bool bytesOnly = false;  // raw invalid bytes cannot reach a Windows program
   friend void PrintTo(const CliCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.args); }
 };
 
@@ -86,7 +113,6 @@ class Cli : public LookupProgram, public ::testing::WithParamInterface<CliCase> 
 
 TEST_P(Cli, PrintsAndExitsAsExpected) {
   const auto& c = GetParam();
-  if (c.bytesOnly && underWine()) GTEST_SKIP() << "Windows takes its command line as UTF-16";
   const auto done = run(command(c.args), environment());
   EXPECT_EQ(done.exitCode, c.exitCode);
   EXPECT_EQ(done.out, c.out);
@@ -116,8 +142,18 @@ INSTANTIATE_TEST_SUITE_P(
                       CliCase{{}, "", 2, true}, CliCase{{"691", "612"}, "", 2, true},
                       CliCase{{"错误", "691"}, "", 2, true}, CliCase{{"--list", "691"}, "", 2, true},
                       CliCase{{"--bogus"}, "", 2, true}, CliCase{{"--help=foo"}, "", 2, true},
-                      CliCase{{"--json=yes", "691"}, "", 2, true}, CliCase{{"69\xFF"}, "", 2, true, true},
-                      CliCase{{"\xE9\x94"}, "", 2, true, true}),
+                      CliCase{{"--json=yes", "691"}, "", 2, true}, CliCase{{"-hx"}, "", 2, true},
+                      CliCase{{"-h=x"}, "", 2, true}, CliCase{{"-691"}, kNotFound, 1, false},
+                      CliCase{{"-1.5"}, kNotFound, 1, false}, CliCase{{"---json"}, kNotFound, 1, false},
+                      CliCase{{"-!"}, kNotFound, 1, false}, CliCase{{"- 691"}, kNotFound, 1, false},
+                      CliCase{{"--json", "-691"}, "{\"query\":\"-691\",\"matches\":[]}\n", 1, false},
+                      CliCase{{"--1"}, "", 2, true}, CliCase{{"-@"}, "", 2, true}),
+    [](const auto& info) { return quillmar::testing::caseName(info.index, joined(info.param.args)); });
+
+// Bytes that are no UTF-8: Windows takes its command line as UTF-16, so only
+// the Linux program can be given them.
+INSTANTIATE_TEST_SUITE_P(
+    LinuxBytes, Cli, ::testing::Values(CliCase{{"69\xFF"}, "", 2, true}, CliCase{{"\xE9\x94"}, "", 2, true}),
     [](const auto& info) { return quillmar::testing::caseName(info.index, joined(info.param.args)); });
 
 TEST_F(LookupProgram, JsonParsesBackToTheQueryAndMatches) {
@@ -141,6 +177,11 @@ TEST_F(LookupProgram, ComplaintNamesTheArgumentsPastTheQueryAsGiven) {
       {{"691", "612", "错误", "-x"}, many + "612 错误 -x"},
       {{"--", "691", "612"}, kNotExpected + "612"},
       {{"--", "691", "--", "612"}, many + "-- 612"},
+      {{"-hx"}, kNotExpected + "-hx"},
+      {{"-h=x", "691"}, kNotExpected + "-h=x"},
+      {{"691", "-x612", "错误"}, many + "-x612 错误"},
+      {{"-1", "691"}, kNotExpected + "691"},
+      {{"---", "-6e3", "--list"}, kNotExpected + "-6e3"},
   };
   for (const auto& [args, said] : cases) {
     const auto done = run(command(args), environment());
@@ -177,8 +218,7 @@ os.execvp(sys.argv[1], sys.argv[1:])' "$@")", EPIPE},
 
 // Windows hands a program an output handle as it was opened, which may be
 // for reading only: writing to it fails as it does on Linux.
-TEST_F(LookupProgram, OutputOpenOnlyForReadingIsReported) {
-  if (!underWine()) GTEST_SKIP() << "a Windows handle of the Windows build";
+TEST_F(WindowsProgram, OutputOpenOnlyForReadingIsReported) {
   std::string path = "Z:" + program.path;
   std::replace(path.begin(), path.end(), '/', '\\');
   const auto done = run({program.launcher, program.readOnlyOutput, "\"" + path + "\" 691"}, environment());
@@ -198,6 +238,7 @@ TEST_F(LookupProgram, ListAsJsonIsTheCatalogue) {
 TEST_F(LookupProgram, HelpShowsExactlyWhatIsAccepted) {
   const auto done = run(command({"--help"}), environment());
   EXPECT_EQ(done.exitCode, 0);
+  for (const std::string same : {"-h", "-h=", "--help="}) EXPECT_EQ(run(command({same}), environment()).out, done.out) << same;
   for (const char* option : {"--list", "--json", "--version", "query"}) {
     EXPECT_NE(done.out.find(option), std::string::npos) << option;
   }
@@ -208,19 +249,41 @@ TEST_F(LookupProgram, HelpShowsExactlyWhatIsAccepted) {
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
 }
 
+// UTF-8 text as a locale's character set shows it, converted a character at a
+// time: each one the set lacks becomes "?", and is counted.
+struct Shown {
+  std::string text;
+  std::size_t lost = 0;
+};
+
+Shown shownIn(const std::string& utf8, const char* charset) {
+  const iconv_t convert = iconv_open(charset, "UTF-8");
+  Shown shown;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    std::string character = utf8.substr(at, length);
+    char bytes[16];
+    char* in = character.data();
+    char* to = bytes;
+    std::size_t outLeft = sizeof bytes;
+    if (iconv(convert, &in, &length, &to, &outLeft) == static_cast<std::size_t>(-1)) {
+      shown.text += '?';
+      ++shown.lost;
+    } else {
+      shown.text.append(bytes, sizeof bytes - outLeft);
+    }
+    at += character.size();
+  }
+  iconv_close(convert);
+  return shown;
+}
+
 // The text in GB18030, as a user of a zh_CN.GB18030 locale types and reads it.
 std::string inGb18030(const std::string& utf8) {
-  const iconv_t convert = iconv_open("GB18030", "UTF-8");
-  std::string out(utf8.size() * 2, '\0');
-  char* in = const_cast<char*>(utf8.data());
-  char* to = out.data();
-  std::size_t inLeft = utf8.size();
-  std::size_t outLeft = out.size();
-  const bool converted = iconv(convert, &in, &inLeft, &to, &outLeft) != static_cast<std::size_t>(-1);
-  iconv_close(convert);
-  EXPECT_TRUE(converted) << utf8;
-  out.resize(out.size() - outLeft);
-  return out;
+  const Shown shown = shownIn(utf8, "GB18030");
+  EXPECT_EQ(shown.lost, 0u) << utf8;
+  return shown.text;
 }
 
 struct LocaleCase {
@@ -234,13 +297,12 @@ struct LocaleCase {
   }
 };
 
-class InLocale : public LookupProgram, public ::testing::WithParamInterface<LocaleCase> {};
+class InLocale : public LinuxProgram, public ::testing::WithParamInterface<LocaleCase> {};
 
 // The locale's own character set both ways; JSON stays UTF-8. The GB18030
 // locale is the tests' own, reached through LOCPATH.
 TEST_P(InLocale, ReadsAndWritesTheLocalesText) {
   const auto& c = GetParam();
-  if (underWine()) GTEST_SKIP() << "Windows has no POSIX locales";
   const auto done = run(command(c.args), {"LOCPATH=" QUILLMAR_TEST_LOCALES, "LC_ALL=" + c.locale});
   EXPECT_EQ(done.exitCode, c.exitCode);
   EXPECT_EQ(done.out, c.out);
@@ -250,15 +312,19 @@ TEST_P(InLocale, ReadsAndWritesTheLocalesText) {
 const std::string kGb = "zh_CN.GB18030";
 
 INSTANTIATE_TEST_SUITE_P(
-    Locales, InLocale,
+    LinuxLocales, InLocale,
     ::testing::Values(
         LocaleCase{kGb, {inGb18030("错误 691")}, inGb18030(entryLine(24)), "", 0},
         LocaleCase{kGb, {inGb18030("小")}, inGb18030(kNotFound), "", 1},  // its bytes are also UTF-8 for "С"
         LocaleCase{kGb, {"--json", inGb18030("小")}, "{\"query\":\"小\",\"matches\":[]}\n", "", 1},
         LocaleCase{kGb, {"--json", inGb18030("691】")}, "{\"query\":\"691】\",\"matches\":[" +
                    nlohmann::json(std::string(quillmar::testing::entry(24))).dump() + "]}\n", "", 0},
-        LocaleCase{kGb, {"691", inGb18030("错误")}, "", inGb18030(kNotExpected + "错误 (see --help)\n"), 2},
-        LocaleCase{kGb, {"\x81\x20"}, "", "quillmar-lookup: an argument is not valid GB18030 (see --help)\n", 2},
+        LocaleCase{kGb, {"691", inGb18030("错误")}, "",
+                   inGb18030(chineseUsageError(quillmar::testing::filled(
+                       chinese().of("the following argument was not expected: %s"), {"错误"}))), 2},
+        LocaleCase{kGb, {"\x81\x20"}, "",
+                   inGb18030(chineseUsageError(quillmar::testing::filled(chinese().of("an argument is not valid %s"),
+                                                                         {"GB18030"}))), 2},
         LocaleCase{"C.UTF-8", {"错误 691"}, entryLine(24), "", 0},
         LocaleCase{"C", {"错误 691"}, entryLine(24), "", 0}),
     [](const auto& info) {
@@ -267,8 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The character set is the first of LC_ALL, LC_CTYPE and LANG that is set
 // and not empty, whatever the others say.
-TEST_F(LookupProgram, TakesTheLocaleFromTheFirstVariableSet) {
-  if (underWine()) GTEST_SKIP() << "Windows has no POSIX locales";
+TEST_F(LinuxProgram, TakesTheLocaleFromTheFirstVariableSet) {
   const std::string inGb = inGb18030(entryLine(24));
   const std::string inUtf8 = entryLine(24);
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
@@ -284,6 +349,118 @@ TEST_F(LookupProgram, TakesTheLocaleFromTheFirstVariableSet) {
   }
 }
 
+// Help and complaints come in the language that LANGUAGE and LC_MESSAGES name,
+// as gettext chooses it (the C locale speaks English whatever LANGUAGE says);
+// on Windows in the user's interface language, which wine takes from LC_ALL.
+TEST_F(LookupProgram, SpeaksTheLanguageTheLocaleNames) {
+  std::vector<std::pair<std::vector<std::string>, bool>> cases = {
+      {{"LC_ALL=zh_CN.UTF-8"}, true},
+      {{"LC_ALL=en_US.UTF-8"}, false},
+      {{"LC_ALL=C"}, false},
+  };
+  if (!underWine()) {
+    cases.push_back({{"LC_ALL=", "LANG=C.UTF-8", "LC_MESSAGES=zh_CN.UTF-8"}, true});
+    cases.push_back({{"LC_ALL=C.UTF-8", "LANGUAGE=zh_CN"}, true});
+    cases.push_back({{"LC_ALL=C", "LANGUAGE=zh_CN"}, false});
+    cases.push_back({{"LC_ALL=zh_CN.UTF-8", "LANGUAGE=en"}, false});
+  }
+  std::vector<std::string> inEnglish = environment();
+  inEnglish.push_back("LC_ALL=C");
+  const std::string help = run(command({"--help"}), inEnglish).out;
+  ASSERT_TRUE(help.ends_with("\n"));
+  const std::string unexpected = "the following argument was not expected: %s";
+  for (auto [env, inChinese] : cases) {
+    env.push_back("LOCPATH=" QUILLMAR_TEST_LOCALES);
+    for (const auto& variable : environment()) env.push_back(variable);
+    const auto said = [&](const std::vector<std::string>& args) { return run(command(args), env); };
+    const std::string context = ::testing::PrintToString(env);
+    if (inChinese) {
+      EXPECT_EQ(said({"--help"}).out, chinese().of(help.substr(0, help.size() - 1)) + "\n") << context;
+      EXPECT_EQ(said({"--bogus"}).err, chineseUsageError(quillmar::testing::filled(chinese().of(unexpected), {"--bogus"})))
+          << context;
+      EXPECT_EQ(said({}).err, chineseUsageError(chinese().of("no query given"))) << context;
+      EXPECT_EQ(said({"--list", "691"}).err, chineseUsageError(chinese().of("--list takes no query"))) << context;
+      EXPECT_EQ(said({"--json=yes", "691"}).err,
+                chineseUsageError(quillmar::testing::filled(chinese().of("%s takes no value"), {"--json"})))
+          << context;
+    } else {
+      EXPECT_EQ(said({"--help"}).out, help) << context;
+      EXPECT_EQ(said({"--bogus"}).err, kNotExpected + "--bogus (see --help)\n") << context;
+    }
+    // The catalogue is Chinese in every language.
+    EXPECT_EQ(said({"691"}).out, entryLine(24)) << context;
+  }
+}
+
+TEST_F(LookupProgram, WriteErrorsSpeakTheLanguageToo) {
+  std::vector<std::string> env = {"LOCPATH=" QUILLMAR_TEST_LOCALES, "LC_ALL=zh_CN.UTF-8"};
+  for (const auto& variable : environment()) env.push_back(variable);
+  std::vector<std::string> argv = {"/bin/bash", "-c", R"(exec "$@" > /dev/full)", "bash"};
+  for (const auto& word : command({"691"})) argv.push_back(word);
+  const auto done = run(argv, env);
+  const std::string said = chinese().of("cannot write the output: %s");
+  EXPECT_EQ(done.exitCode, 3);
+  EXPECT_TRUE(done.err.starts_with("quillmar-lookup: " + said.substr(0, said.find("%s")))) << done.err;
+  EXPECT_EQ(std::count(done.err.begin(), done.err.end(), '\n'), 1) << done.err;
+}
+
+// "/?" asks for help on Windows, as Windows' own commands take it; on Linux it
+// is a query like any other.
+TEST_F(LookupProgram, SlashQuestionMarkAsksForHelpOnWindowsAlone) {
+  const auto help = run(command({"--help"}), environment());
+  const auto done = run(command({"/?"}), environment());
+  EXPECT_EQ(done.exitCode, underWine() ? 0 : 1);
+  EXPECT_EQ(done.out, underWine() ? help.out : kNotFound);
+  EXPECT_EQ(done.err, "");
+  EXPECT_EQ(run(command({"--", "/?"}), environment()).out, kNotFound);
+}
+
+struct LostCase {
+  std::string locale;
+  const char* charset;  // as the locale names it
+  std::vector<std::string> args;
+  int exitCode;
+  friend void PrintTo(const LostCase& c, std::ostream* os) { *os << c.locale << " " << ::testing::PrintToString(c.args); }
+};
+
+class LostInLocale : public LinuxProgram, public ::testing::WithParamInterface<LostCase> {};
+
+// Where the locale's character set cannot show the text, it still goes out,
+// with "?" for what is lost, and standard error says so once, with the way to
+// see it; the exit status stays what the lookup found.
+TEST_P(LostInLocale, SaysOnceWhatTheCharacterSetCannotShow) {
+  const auto& c = GetParam();
+  const std::string utf8 = run(command(c.args), {"LC_ALL=C.UTF-8"}).out;
+  const Shown shown = shownIn(utf8, c.charset);
+  const auto done = run(command(c.args), {"LOCPATH=" QUILLMAR_TEST_LOCALES, "LC_ALL=" + c.locale});
+  EXPECT_EQ(done.exitCode, c.exitCode);
+  EXPECT_EQ(done.out, shown.text);
+  ASSERT_GT(shown.lost, 1u);
+  EXPECT_EQ(done.err, std::string("quillmar-lookup: the locale's character set, ") + c.charset + ", cannot show " +
+                          std::to_string(shown.lost) + " characters of the output: they were written as \"?\"; " +
+                          "to see them, use a UTF-8 locale or --json\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LinuxLocales, LostInLocale,
+    ::testing::Values(LostCase{"en_US.ISO-8859-1", "ISO-8859-1", {"691"}, 0},
+                      LostCase{"en_US.ISO-8859-1", "ISO-8859-1", {"999"}, 1},
+                      LostCase{"en_US.ISO-8859-1", "ISO-8859-1", {"--list"}, 0},
+                      LostCase{"ja_JP.eucJP", "EUC-JP", {"PPPoE"}, 0}),
+    [](const auto& info) {
+      return quillmar::testing::caseName(info.index, info.param.locale + " " + joined(info.param.args));
+    });
+
+// What the character set can show raises no warning: JSON, which is UTF-8
+// everywhere, the version and the English help.
+TEST_F(LinuxProgram, SaysNothingWhereNothingIsLost) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{"--json", "691"}, {"--version"}, {"--help"}}) {
+    const auto done = run(command(args), {"LOCPATH=" QUILLMAR_TEST_LOCALES, "LC_ALL=en_US.ISO-8859-1"});
+    EXPECT_EQ(done.out, run(command(args), {"LC_ALL=C.UTF-8"}).out) << joined(args);
+    EXPECT_EQ(done.err, "") << joined(args);
+  }
+}
+
 // Completion as bash does it: the words so far, the last one being completed.
 std::string completed(std::vector<std::string> words) {
   const std::string script = R"(source "$0"; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); )"
@@ -296,8 +473,7 @@ std::string completed(std::vector<std::string> words) {
   return done.out;
 }
 
-TEST_F(LookupProgram, BashCompletesOptionsAndCatalogueCodes) {
-  if (underWine()) GTEST_SKIP() << "bash completes the Linux program";
+TEST_F(LinuxProgram, BashCompletesOptionsAndCatalogueCodes) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--j"}, "--json"},
       {{"--"}, "--json --list --version --help"},

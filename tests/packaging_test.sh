@@ -45,6 +45,12 @@ for page in quillmar quillmar-lookup; do
         ($before eq "\"" && $wide_after);
     }' "$(dirname "$0")/../packaging/man/zh_CN/$page.1.scd")
 done
+# The messages' translations are installed where the program finds them.
+said=$(LC_ALL=zh_CN.UTF-8 "$scratch/tree/usr/bin/quillmar-lookup" --bogus 2>&1 || true)
+want=$(msgunfmt "$scratch/tree/usr/share/locale/zh_CN/LC_MESSAGES/quillmar-lookup.mo" |
+  sed -n '/^msgid "the following argument was not expected/,/^msgstr/s/^msgstr\[0\] "\(.*\)%s"$/\1/p')
+[ -n "$want" ] && [[ "$said" == "quillmar-lookup: $want--bogus"* ]] ||
+  { echo "the installed quillmar-lookup says in zh_CN.UTF-8: $said" >&2; exit 1; }
 unset LOCPATH
 
 cpack --config "$build/CPackConfig.cmake" -B "$scratch/deb" >/dev/null
@@ -70,6 +76,8 @@ report=$(lintian --fail-on error --info --display-info "$deb")
 if grep -E 'hardening-no|copyright' <<<"$report"; then
   echo "lintian finds the binaries unhardened or the copyright file lacking" >&2; exit 1
 fi
+dpkg-deb -c "$deb" | grep ' \./usr/share/locale/zh_CN/LC_MESSAGES/quillmar-lookup\.mo$' >/dev/null ||
+  { echo "$(basename "$deb") lacks the Chinese messages" >&2; exit 1; }
 dpkg-deb -x "$deb" "$scratch/root"
 got=$("$scratch/root/usr/bin/quillmar-lookup" 691)
 want=$("$build/cli/quillmar-lookup" 691)

@@ -23,13 +23,24 @@ std::optional<std::string> toUtf8(std::wstring_view utf16) {
   return utf8;
 }
 
-std::string toCodePage(std::string_view utf8, unsigned codePage) {
+std::string toCodePage(std::string_view utf8, unsigned codePage, std::size_t& lost) {
   const std::wstring wide = toWide(utf8);
-  if (wide.empty()) return {};
-  const int length = static_cast<int>(wide.size());
-  const int size = WideCharToMultiByte(codePage, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(codePage, 0, wide.data(), length, text.data(), size, nullptr, nullptr);
+  std::string text;
+  // A character at a time, to count those the page lacks.
+  for (std::size_t at = 0; at < wide.size();) {
+    const int length = IS_HIGH_SURROGATE(wide[at]) && at + 1 < wide.size() ? 2 : 1;
+    char bytes[8];
+    BOOL usedDefault = FALSE;
+    int size = WideCharToMultiByte(codePage, 0, wide.data() + at, length, bytes, sizeof bytes, nullptr, &usedDefault);
+    if (size == 0) {
+      // Pages that hold every character (GB18030, UTF-7) refuse the question.
+      size = WideCharToMultiByte(codePage, 0, wide.data() + at, length, bytes, sizeof bytes, nullptr, nullptr);
+      usedDefault = size == 0;
+    }
+    text.append(bytes, static_cast<std::size_t>(size));
+    lost += usedDefault ? 1 : 0;
+    at += static_cast<std::size_t>(length);
+  }
   return text;
 }
 

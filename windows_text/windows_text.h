@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,7 +11,8 @@ namespace quillmar {
 std::wstring toWide(std::string_view utf8);
 // nullopt when the text holds an unpaired surrogate, which has no UTF-8 form.
 std::optional<std::string> toUtf8(std::wstring_view utf16);
-// UTF-8 in a Windows code page; what the page lacks becomes its default character.
-std::string toCodePage(std::string_view utf8, unsigned codePage);
+// UTF-8 in a Windows code page; what the page lacks becomes its default
+// character, and is counted in lost.
+std::string toCodePage(std::string_view utf8, unsigned codePage, std::size_t& lost);
 
 }  // namespace quillmar

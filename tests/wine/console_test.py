@@ -93,6 +93,24 @@ for code_page, encoding in ((936, "cp936"), (65001, "utf-8")):
             check(f"{code_page}: 'quillmar-lookup {' '.join(args)} > {name}' as {wanted}",
                   written.read().decode(wanted, "replace").strip("\n"), host_says(*args))
 
+# Where the code page cannot hold the entries, the file still gets them, each
+# character the page lacks as "?" or as the page's nearest one ("," for "，"),
+# and the console is told once how many were lost, and what to do.
+for args, exit_code in ((["691"], 0), (["999"], 1), (["--list"], 0)):
+    line = " ".join([program, *args])
+    shown = at_prompt(437, f"{line} > {windows_scratch}\\lossy.txt & echo exit %errorlevel%")
+    with open(os.path.join(scratch, "lossy.txt"), "rb") as written:
+        text = written.read().decode("cp437").replace("\r", "").strip("\n")
+    meant = host_says(*args)
+    lacking = [c.encode("cp437", "replace") == b"?" for c in meant]
+    check(f"437: '{line} > lossy.txt' as cp437", "".join(
+        c if c == m or not lack else m for c, m, lack in zip(text, meant, lacking)) if len(text) == len(meant) else text,
+        meant)
+    lost = sum(1 for c, m in zip(text, meant) if c == "?" != m)
+    check(f"437: '{line} > lossy.txt'", shown,
+          f"quillmar-lookup: code page 437 cannot show {lost} characters of the output: they were written as "
+          f'"?"; to see them, run chcp 65001 or chcp 936 first, or use --json\nexit {exit_code}')
+
 shutil.rmtree(scratch)
 if failures:
     print("console_test: " + "\n\nconsole_test: ".join(failures), file=sys.stderr)
