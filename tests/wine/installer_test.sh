@@ -139,7 +139,9 @@ window_up || fail "the upgraded program showed no window"
 "$wine" "$setup" &
 for page in welcome licence; do "$wine" "$installer_probe" next "$(basename "$setup")" || fail "no $page page"; done
 for _ in $(seq 50); do
-  required=$("$wine" "$installer_probe" texts "$(basename "$setup")" | tr -d '\r' | sed -n 's/^所需空间: \([0-9.]*\) MB$/\1/p')
+  # In KB below a megabyte, as NSIS writes it.
+  required=$("$wine" "$installer_probe" texts "$(basename "$setup")" | tr -d '\r' |
+    sed -n 's/^所需空间: \([0-9.]*\) MB$/\1 1024/p; s/^所需空间: \([0-9.]*\) KB$/\1 1/p')
   [ -n "$required" ] && break
   sleep 0.2
 done
@@ -147,8 +149,12 @@ done
 installer=$("$wine" "$installer_probe" finish "$(basename "$setup")" | tr -d '\r') || fail "no finish page"
 window_up || fail "the finish page started no Quillmar"
 programs_size=$(own_size "$programs" ! -name Uninstall.exe)
-awk -v mib="$required" -v kib="$programs_size" 'BEGIN { exit !(mib != "" && (mib * 1024 - kib) ^ 2 < 103 ^ 2) }' ||
-  fail "the folder page asks for \"$required\" MB for $programs_size KiB of programs"
+# NSIS counts each file in whole KB, so in KB it may show up to a KB a file more.
+read -r shown unit <<<"$required"
+files=$(find "$programs" -type f ! -name Uninstall.exe | wc -l)
+awk -v shown="$shown" -v unit="$unit" -v kib="$programs_size" -v files="$files" \
+  'BEGIN { d = shown * unit - kib; exit !(shown != "" && (unit > 1 ? d ^ 2 < 103 ^ 2 : d >= 0 && d <= files)) }' ||
+  fail "the folder page asks for \"$shown\" $([ "$unit" = 1 ] && echo KB || echo MB) for $programs_size KiB of programs"
 started_by=$("$wine" "$installer_probe" parent quillmar.exe | tr -d '\r')
 [ "$started_by" != "$installer" ] || fail "the finish page started Quillmar as the installer's own child"
 "$wine" "$programs/Uninstall.exe" /S
