@@ -451,6 +451,15 @@ INSTANTIATE_TEST_SUITE_P(
       return quillmar::testing::caseName(info.index, info.param.locale + " " + joined(info.param.args));
     });
 
+// Chinese messages in a character set without Chinese would be question
+// marks: there the program speaks English.
+TEST_F(LinuxProgram, SpeaksEnglishWhereTheCharacterSetCannotShowChinese) {
+  const std::vector<std::string> env = {"LOCPATH=" QUILLMAR_TEST_LOCALES, "LC_ALL=", "LANG=",
+                                        "LC_CTYPE=en_US.ISO-8859-1", "LC_MESSAGES=zh_CN.UTF-8"};
+  EXPECT_EQ(run(command({"--bogus"}), env).err, kNotExpected + "--bogus (see --help)\n");
+  EXPECT_EQ(run(command({"--help"}), env).out, run(command({"--help"}), {"LC_ALL=C"}).out);
+}
+
 // What the character set can show raises no warning: JSON, which is UTF-8
 // everywhere, the version and the English help.
 TEST_F(LinuxProgram, SaysNothingWhereNothingIsLost) {
