@@ -3,7 +3,7 @@
 // GIO before any of Qt's headers, whose "signals" it uses as a name.
 #include <gio/gio.h>
 
-#include <QGuiApplication>
+#include <QByteArrayList>
 
 #include <algorithm>
 #include <memory>

@@ -54,17 +54,9 @@ bool roundtrip(wl_display* display) {
   return done;
 }
 
-}  // namespace
-
-std::string activationTokenToHandOver() {
-  // GLib's launchers give only the start-up id, which mutter takes as a token too.
-  for (const char* variable : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
-    const char* launcher = std::getenv(variable);
-    if (launcher != nullptr && *launcher != '\0') return launcher;
-  }
-  return askCompositorForActivationToken();
-}
-
+// A token to activate the running copy's window with, asked of the Wayland
+// compositor through xdg-activation; empty where the compositor offers no
+// xdg-activation or gives no token in time.
 std::string askCompositorForActivationToken() {
   const char* session = std::getenv("WAYLAND_DISPLAY");
   if (session == nullptr || *session == '\0') return "";
@@ -86,6 +78,17 @@ std::string askCompositorForActivationToken() {
   wl_registry_destroy(registry);
   wl_display_disconnect(display);
   return asked.token;
+}
+
+}  // namespace
+
+std::string activationTokenToHandOver() {
+  // GLib's launchers give only the start-up id, which mutter takes as a token too.
+  for (const char* variable : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
+    const char* launcher = std::getenv(variable);
+    if (launcher != nullptr && *launcher != '\0') return launcher;
+  }
+  return askCompositorForActivationToken();
 }
 
 }  // namespace quillmar
