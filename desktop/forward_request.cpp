@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cstddef>
+#include <thread>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -12,6 +14,9 @@ namespace quillmar {
 namespace {
 
 constexpr std::chrono::milliseconds kAnswerWithin{2000};
+// A copy that has just taken the lock listens once its window is up, well
+// within this; until then nothing is at the meeting place.
+constexpr std::chrono::milliseconds kListeningWithin{10000};
 constexpr std::size_t kLongestToken = 1024;
 
 // An abstract address: it leaves no file behind and goes with its process.
@@ -52,6 +57,22 @@ std::optional<std::string> readToken(int fd) {
   return std::nullopt;
 }
 
+// -1 when nothing listens there in that time.
+int connectedWithin(const std::string& place, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  sockaddr_un address{};
+  const socklen_t length = addressOf(place, address);
+  for (;;) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) return fd;
+    const int error = errno;
+    close(fd);
+    if (error != ECONNREFUSED || std::chrono::steady_clock::now() >= deadline) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
 bool sendLine(int fd, const std::string& text) {
   const std::string line = text + '\n';
   return send(fd, line.data(), line.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(line.size());
@@ -64,13 +85,10 @@ std::string meetingPlaceOf(unsigned long long device, unsigned long long inode) 
 }
 
 bool askRunningCopyForward(const std::string& place, const std::string& token) {
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int fd = connectedWithin(place, kListeningWithin);
   if (fd < 0) return false;
-  sockaddr_un address{};
-  const socklen_t length = addressOf(place, address);
   // Checked before the token is handed over: a stranger's socket gets nothing.
-  const bool answered = connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 && peerIsThisUser(fd) &&
-                        sendLine(fd, token) && readToken(fd).has_value();
+  const bool answered = peerIsThisUser(fd) && sendLine(fd, token) && readToken(fd).has_value();
   close(fd);
   return answered;
 }

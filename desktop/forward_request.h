@@ -13,8 +13,8 @@ namespace quillmar {
 // and inode number: only they can meet there.
 std::string meetingPlaceOf(unsigned long long device, unsigned long long inode);
 
-// Sends the request to the copy listening at the meeting place and waits for
-// its answer; false when no copy answered.
+// Sends the request to the copy listening at the meeting place, once one
+// listens there, and waits for its answer; false when no copy answered.
 bool askRunningCopyForward(const std::string& place, const std::string& token);
 
 // The running copy's end: listens at the meeting place while it lives.

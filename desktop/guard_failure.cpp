@@ -45,6 +45,8 @@ std::string windowText(const GuardFailure& failure) {
       return "无法创建防止重复运行的标记“" + path + "”（错误 " + std::to_string(failure.systemError) +
              "）。请重新启动电脑后再打开 Quillmar。";
     case Step::NameTaken: return std::string(kLockNameTakenMessage);
+    case Step::NoAnswer:
+      return "锁文件 " + path + " 已被占用，但没有 Quillmar 窗口回应。\n\n请关闭占用它的程序，或重新登录，" + kRetry;
   }
   return {};
 }
@@ -60,6 +62,7 @@ std::string logLine(const GuardFailure& failure) {
     case Step::Lock: return withErrno("cannot lock", failure);
     case Step::MakeMutex: return "cannot create the mutex \"" + path + "\"" + windowsError(failure);
     case Step::NameTaken: return "another program holds the name \"" + path + "\"" + windowsError(failure);
+    case Step::NoAnswer: return "the lock " + path + " is held, but no Quillmar window answers";
   }
   return {};
 }

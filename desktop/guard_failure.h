@@ -24,6 +24,9 @@ struct GuardFailure {
     MakeMutex,
     // Windows: another program holds the mutex's name.
     NameTaken,
+    // The lock is held, but no copy's window answers a later start: another
+    // program holds it, or the copy holding it hangs.
+    NoAnswer,
   };
 
   Step step = Step::MakeFolder;

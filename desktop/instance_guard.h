@@ -15,8 +15,8 @@ class InstanceGuard {
     Acquired,
     // Another copy runs in this session: this one ends with
     // kExitAfterRunningCopy, showing nothing of its own, once it has asked
-    // that copy to bring its window forward. On Windows, when no such window
-    // turns up, it is treated as Failed with failure().
+    // that copy to bring its window forward. When no such window turns up,
+    // it is treated as Failed with failure().
     HeldElsewhere,
     // The lock could not be taken or checked: this one says why and ends with
     // kExitFailedToStart without a window, since a second window might then
@@ -32,9 +32,9 @@ class InstanceGuard {
   InstanceGuard& operator=(const InstanceGuard&) = delete;
 
   State state() const { return state_; }
-  // What failed, when state() is Failed. On Windows, when it is
-  // HeldElsewhere, what holds the name if no Quillmar window turns up:
-  // another program's mutex of that name looks the same as a running copy's.
+  // What failed, when state() is Failed. When it is HeldElsewhere, what
+  // holds the lock if no Quillmar window turns up: another program's lock
+  // looks the same as a running copy's.
   const GuardFailure& failure() const { return failure_; }
 #ifndef _WIN32
   // Where the copies of one session meet: the address of the socket the

@@ -145,6 +145,7 @@ InstanceGuard::InstanceGuard() {
     state_ = State::Acquired;
   } else if (errno == EWOULDBLOCK) {
     state_ = State::HeldElsewhere;
+    failure_ = {GuardFailure::Step::NoAnswer, path, 0};
   } else {
     failure_ = {GuardFailure::Step::Lock, path, errno};
   }

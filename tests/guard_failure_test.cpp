@@ -52,6 +52,10 @@ TEST(GuardFailure, SaysWhatFailedWhereAndWhatToDo) {
       {{Step::NameTaken, "title", 6},
        "another program holds the name \"title\" (error 6)",
        std::string(quillmar::kLockNameTakenMessage)},
+      {{Step::NoAnswer, "/run/user/1000/com.karvost.quillmar-2.lock", 0},
+       "the lock /run/user/1000/com.karvost.quillmar-2.lock is held, but no Quillmar window answers",
+       "锁文件 /run/user/1000/com.karvost.quillmar-2.lock 已被占用，但没有 Quillmar 窗口回应。\n\n"
+       "请关闭占用它的程序，或重新登录，然后重新启动 Quillmar。"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(quillmar::logLine(c.failure), c.logLine);

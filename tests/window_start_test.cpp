@@ -6,7 +6,9 @@
 #include <csignal>
 #include <filesystem>
 #include <memory>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -223,6 +225,20 @@ TEST_F(WindowStarts, LockFailureIsStatedWithADisplayToo) {
   fs::create_directory_symlink(root_, fallback());
   auto copy = start({"XDG_RUNTIME_DIR=", "TMPDIR=" + root_.string()});
   EXPECT_TRUE(copy->waitForError("quillmar: refusing ", 10s));
+}
+
+// Another program holding the lock, with no window behind it to answer: the
+// start says so, where ending as a second copy would leave nothing on screen.
+TEST_F(WindowStarts, ALockHeldWithNoWindowBehindItIsStated) {
+  const int holder = open(lockFile().c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_TRUE(holder >= 0 && flock(holder, LOCK_EX) == 0);
+  const std::string said = "quillmar: the lock " + lockFile().string() + " is held, but no Quillmar window answers";
+  const auto done = start({}, {}, false)->waitFor(20s);
+  ASSERT_TRUE(done.has_value()) << "still running";
+  EXPECT_EQ(done->exitCode, 1);
+  EXPECT_EQ(done->err, said + "\n");
+  EXPECT_TRUE(start()->waitForError(said, 20s)) << "with a display";
+  close(holder);
 }
 
 // The running copy answers only its own user: another user's request is not

@@ -12,11 +12,12 @@
 #include "title_bar_frame.h"
 
 int main(int, char** argv) {
-  // Before anything else: a second copy ends at once, showing nothing, once it
-  // has asked the running copy to come forward.
+  // Before anything else: a second copy ends at once, showing nothing, once
+  // the running copy has answered its request to come forward. Where nothing
+  // answers, ending in silence would leave the user looking at nothing.
   const quillmar::InstanceGuard guard;
-  if (guard.state() == quillmar::InstanceGuard::State::HeldElsewhere) {
-    quillmar::askRunningCopyForward(guard.meetingPlace(), quillmar::activationTokenToHandOver());
+  if (guard.state() == quillmar::InstanceGuard::State::HeldElsewhere &&
+      quillmar::askRunningCopyForward(guard.meetingPlace(), quillmar::activationTokenToHandOver())) {
     return quillmar::kExitAfterRunningCopy;
   }
   const bool locked = guard.state() == quillmar::InstanceGuard::State::Acquired;
