@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <fcntl.h>
 #include <poll.h>
@@ -239,6 +240,18 @@ TEST_F(WindowStarts, ALockHeldWithNoWindowBehindItIsStated) {
   EXPECT_EQ(done->err, said + "\n");
   EXPECT_TRUE(start()->waitForError(said, 20s)) << "with a display";
   close(holder);
+}
+
+// Every caption is Chinese: a system with no font for it shows only boxes, so
+// the start says what is missing.
+TEST_F(WindowStarts, NoChineseFontIsStated) {
+  fs::create_directory(root_ / "fonts");
+  const fs::path config = root_ / "fonts.conf";
+  std::ofstream(config) << "<?xml version=\"1.0\"?><fontconfig><dir>" << (root_ / "fonts").string() << "</dir><cachedir>"
+                        << (root_ / "cache").string() << "</cachedir></fontconfig>\n";
+  auto copy = start({"XDG_RUNTIME_DIR=" + runtime().string(), "FONTCONFIG_FILE=" + config.string()});
+  EXPECT_TRUE(copy->waitForError("quillmar: no installed font can show Chinese", 20s)) << copy->errors();
+  EXPECT_TRUE(waitForWindow()) << "the window must still come up";
 }
 
 // The running copy answers only its own user: another user's request is not

@@ -1,3 +1,5 @@
+#include <QFontDatabase>
+
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -32,6 +34,11 @@ int main(int, char** argv) {
   });
   quillmar::QuillmarApplication app(argv[0]);
   platformStart.reset();
+  // Every caption is Chinese: without a font for it the window shows only boxes.
+  if (QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty()) {
+    std::cerr << "quillmar: no installed font can show Chinese, so the window's texts show as boxes; "
+                 "install one, such as fonts-wqy-microhei\n";
+  }
   if (!locked) {
     quillmar::showStartupError(QString::fromStdString(quillmar::windowText(guard.failure())));
     return quillmar::kExitFailedToStart;
