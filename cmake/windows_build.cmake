@@ -12,6 +12,30 @@ set(QUILLMAR_JPEG_SOURCE ${windows_root}/libjpeg-source)
 set(QUILLMAR_JPEG_VERSION 1:2.1.5-2)
 set(QUILLMAR_JPEG_DSC_SHA256 d718ead0dfbcbc8523665c02a7f7152e31039ded641d022868722623bb3b486d)
 
+# Every time the Windows downloads carry is this one, so that a build of one
+# commit gives the same bytes wherever and whenever it is made:
+# SOURCE_DATE_EPOCH where it is set, else the time of the last commit.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(QUILLMAR_WINDOWS_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
+else()
+  find_package(Git)
+  if(Git_FOUND)
+    execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+      OUTPUT_VARIABLE QUILLMAR_WINDOWS_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    # A new commit dates the downloads anew.
+    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --absolute-git-dir WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+      OUTPUT_VARIABLE git_dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(EXISTS "${git_dir}/logs/HEAD")
+      set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${git_dir}/logs/HEAD)
+    endif()
+  endif()
+endif()
+# A zip holds no time before 1980.
+if(NOT QUILLMAR_WINDOWS_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$" OR QUILLMAR_WINDOWS_SOURCE_DATE_EPOCH LESS 315532800)
+  message(FATAL_ERROR "The Windows downloads are dated by SOURCE_DATE_EPOCH or by the last git commit: "
+    "outside a git checkout, set SOURCE_DATE_EPOCH to a time since 1980, in seconds since 1970")
+endif()
+
 ExternalProject_Add(windows_libjpeg_source
   PREFIX ${windows_root}/libjpeg-fetch
   SOURCE_DIR ${QUILLMAR_JPEG_SOURCE}
@@ -50,6 +74,16 @@ foreach(arch IN LISTS QUILLMAR_WINDOWS_ARCHES)
 
   set(build ${windows_root}/${arch}/quillmar)
   set(QUILLMAR_WINDOWS_BUILD_${arch} ${build})
+  # Kept for the test that builds the programs again in another folder.
+  set(QUILLMAR_WINDOWS_ARGS_${arch}
+    -DCMAKE_TOOLCHAIN_FILE=${toolchain} -DCMAKE_BUILD_TYPE=Release
+    "-DCMAKE_CXX_FLAGS_RELEASE=${CMAKE_CXX_FLAGS_RELEASE}"
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}
+    -DQUILLMAR_VERSION=${QUILLMAR_VERSION} -DQUILLMAR_HOST=${QUILLMAR_HOST}
+    -DJPEG_INCLUDE_DIR=${jpeg}/include -DJPEG_LIBRARY=${jpeg}/lib/libjpeg.a
+    -DQUILLMAR_JPEG_SOURCE=${QUILLMAR_JPEG_SOURCE}
+    -DQUILLMAR_BUILD_BENCH=${QUILLMAR_BUILD_BENCH}
+    -DQUILLMAR_WINDOWS_SOURCE_DATE_EPOCH=${QUILLMAR_WINDOWS_SOURCE_DATE_EPOCH})
   # Ninja in the sub-build decides what is out of date; the programs are named
   # as its products, so what uses them is remade only when they change.
   ExternalProject_Add(windows_quillmar_${arch}
@@ -57,14 +91,7 @@ foreach(arch IN LISTS QUILLMAR_WINDOWS_ARCHES)
     BINARY_DIR ${build}
     DEPENDS windows_libjpeg_${arch}
     CMAKE_GENERATOR Ninja
-    CMAKE_ARGS
-      -DCMAKE_TOOLCHAIN_FILE=${toolchain} -DCMAKE_BUILD_TYPE=Release
-      "-DCMAKE_CXX_FLAGS_RELEASE=${CMAKE_CXX_FLAGS_RELEASE}"
-      -DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}
-      -DQUILLMAR_VERSION=${QUILLMAR_VERSION} -DQUILLMAR_HOST=${QUILLMAR_HOST}
-      -DJPEG_INCLUDE_DIR=${jpeg}/include -DJPEG_LIBRARY=${jpeg}/lib/libjpeg.a
-      -DQUILLMAR_JPEG_SOURCE=${QUILLMAR_JPEG_SOURCE}
-      -DQUILLMAR_BUILD_BENCH=${QUILLMAR_BUILD_BENCH}
+    CMAKE_ARGS ${QUILLMAR_WINDOWS_ARGS_${arch}}
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${build}/ui/win32/quillmar.exe ${build}/cli/quillmar-lookup.exe
     INSTALL_COMMAND "")

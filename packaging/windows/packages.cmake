@@ -1,20 +1,23 @@
 # The Windows packages, made from both Windows builds: a portable zip for each
-# processor and one installer that puts the matching program in place.
+# processor and one installer that puts the matching program in place. Both
+# are dated by SOURCE_DATE_EPOCH throughout, so that they rebuild byte for byte.
 find_program(MAKENSIS makensis REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(packages ${windows_root}/packages)
+set(nsis_dir ${PROJECT_SOURCE_DIR}/packaging/windows)
 set(QUILLMAR_WINDOWS_INSTALLER ${packages}/quillmar-${QUILLMAR_VERSION}-windows-setup.exe)
-set(outputs ${QUILLMAR_WINDOWS_INSTALLER})
+set(QUILLMAR_WINDOWS_ZIPS)
 set(commands)
 foreach(arch IN LISTS QUILLMAR_WINDOWS_ARCHES)
   set(name quillmar-${QUILLMAR_VERSION}-windows-${arch})
-  list(APPEND outputs ${packages}/${name}.zip)
+  list(APPEND QUILLMAR_WINDOWS_ZIPS ${packages}/${name}.zip)
   list(APPEND commands
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${packages}/${name}
     COMMAND ${CMAKE_COMMAND} --install ${QUILLMAR_WINDOWS_BUILD_${arch}} --prefix ${packages}/${name}
-    COMMAND ${CMAKE_COMMAND} -E tar cf ${name}.zip --format=zip ${name})
+    COMMAND ${Python3_EXECUTABLE} ${nsis_dir}/zip_copy.py ${name}
+      ${QUILLMAR_WINDOWS_SOURCE_DATE_EPOCH})
 endforeach()
 
-set(nsis_dir ${PROJECT_SOURCE_DIR}/packaging/windows)
 # The window's class, by which the installer finds a running copy to close, as
 # the window's own header defines it.
 set(window_header ${PROJECT_SOURCE_DIR}/ui/win32/resource_ids.h)
@@ -26,7 +29,7 @@ set(window_class ${CMAKE_MATCH_1})
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${window_header})
 set(nsis_inputs ${nsis_dir}/quillmar.nsi ${nsis_dir}/license.txt ${nsis_dir}/wizard.bmp ${nsis_dir}/header.bmp
   ${PROJECT_SOURCE_DIR}/resources/icons/quillmar.ico)
-add_custom_command(OUTPUT ${outputs}
+add_custom_command(OUTPUT ${QUILLMAR_WINDOWS_INSTALLER} ${QUILLMAR_WINDOWS_ZIPS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${packages}
   ${commands}
   COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8
@@ -36,8 +39,11 @@ add_custom_command(OUTPUT ${outputs}
     -DICON=${PROJECT_SOURCE_DIR}/resources/icons/quillmar.ico -DLICENSE=${nsis_dir}/license.txt
     -DWIZARD=${nsis_dir}/wizard.bmp -DHEADER=${nsis_dir}/header.bmp
     -DOUTFILE=${QUILLMAR_WINDOWS_INSTALLER} ${nsis_dir}/quillmar.nsi
+  COMMAND ${Python3_EXECUTABLE} ${nsis_dir}/stamp_installer.py ${QUILLMAR_WINDOWS_INSTALLER}
+    ${QUILLMAR_WINDOWS_SOURCE_DATE_EPOCH}
   WORKING_DIRECTORY ${packages}
-  DEPENDS ${windows_programs} ${nsis_inputs} ${nsis_dir}/README.txt.in
+  DEPENDS ${windows_programs} ${nsis_inputs} ${nsis_dir}/README.txt.in ${nsis_dir}/zip_copy.py
+    ${nsis_dir}/stamp_installer.py
   COMMENT "Packing the Windows installer and zips"
   VERBATIM)
-add_custom_target(windows_packages ALL DEPENDS ${outputs})
+add_custom_target(windows_packages ALL DEPENDS ${QUILLMAR_WINDOWS_INSTALLER} ${QUILLMAR_WINDOWS_ZIPS})

@@ -1,0 +1,195 @@
+#!/usr/bin/env python3
+"""The Windows downloads are the same bytes from every build of one commit.
+
+  times EPOCH INSTALLER ZIP...
+      every time the downloads carry is SOURCE_DATE_EPOCH: the PE time stamps
+      (header, resources, debug and export data) of the installer and of every
+      program in the zips, and every zip entry's times
+  installed EPOCH WINE INSTALLER   (WINEPREFIX set, on a display)
+      a silent install dates each file it writes by SOURCE_DATE_EPOCH, and the
+      uninstaller it writes carries it in its PE header
+  rebuild CMAKE SOURCE BINARY_DIR PROGRAM TARGET WORK CMAKE_ARG...
+      the program built again from a copy of the source in another folder, at
+      another time and in another time zone, is byte for byte the same
+"""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import time
+import zipfile
+
+failures = []
+
+
+def fail(what):
+    failures.append(what)
+
+
+# PE: the file header's stamp, then the stamps of the data directories that hold one.
+EXPORT, RESOURCE, DEBUG = 0, 2, 6
+
+
+def pe_times(data):
+    """(where, stamp) for every time stamp of a PE image."""
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    if data[:2] != b"MZ" or data[pe:pe + 4] != b"PE\0\0":
+        raise ValueError("not a PE image")
+    sections, stamp = struct.unpack_from("<HI", data, pe + 6)
+    optional_size = struct.unpack_from("<H", data, pe + 20)[0]
+    optional = pe + 24
+    magic = struct.unpack_from("<H", data, optional)[0]
+    directories = optional + (96 if magic == 0x10B else 112)
+    count = struct.unpack_from("<I", data, directories - 4)[0]
+    table = [struct.unpack_from("<II", data, directories + 8 * i) for i in range(count)]
+    layout = []
+    for i in range(sections):
+        entry = optional + optional_size + 40 * i
+        virtual_size, address, raw_size, raw = struct.unpack_from("<IIII", data, entry + 8)
+        layout.append((address, max(virtual_size, raw_size), raw))
+
+    def offset(rva):
+        return next(raw + rva - address for address, size, raw in layout if address <= rva < address + size)
+
+    found = [("header", stamp)]
+    if len(table) > EXPORT and table[EXPORT][0]:
+        found.append(("export directory", struct.unpack_from("<I", data, offset(table[EXPORT][0]) + 4)[0]))
+    if len(table) > RESOURCE and table[RESOURCE][0]:
+        base = offset(table[RESOURCE][0])
+        pending = [0]
+        while pending:
+            node = base + pending.pop()
+            found.append(("resource directory", struct.unpack_from("<I", data, node + 4)[0]))
+            named, numbered = struct.unpack_from("<HH", data, node + 12)
+            for k in range(named + numbered):
+                target = struct.unpack_from("<I", data, node + 16 + 8 * k + 4)[0]
+                if target & 0x80000000:
+                    pending.append(target & 0x7FFFFFFF)
+    if len(table) > DEBUG and table[DEBUG][0]:
+        start = offset(table[DEBUG][0])
+        for k in range(table[DEBUG][1] // 28):
+            found.append(("debug directory", struct.unpack_from("<I", data, start + 28 * k + 4)[0]))
+    return found
+
+
+def check_program(name, data, epoch):
+    try:
+        stamps = pe_times(data)
+    except (ValueError, struct.error, StopIteration) as error:
+        return fail(f"{name}: cannot read its PE header ({error})")
+    for where, stamp in stamps:
+        # A resource or debug directory may carry no time at all.
+        if stamp != epoch and not (where != "header" and stamp == 0):
+            fail(f"{name}: {where} time stamp {stamp} ({time.ctime(stamp)}), not {epoch}")
+
+
+# Extra fields of a zip entry that hold times: Info-ZIP's Unix times and NTFS's.
+EXTENDED_TIME, NTFS = 0x5455, 0x000A
+NTFS_EPOCH = 11644473600  # seconds from 1601, where Windows' clock starts, to 1970
+
+
+def extra_times(extra):
+    while len(extra) >= 4:
+        kind, size = struct.unpack_from("<HH", extra)
+        body = extra[4:4 + size]
+        if kind == EXTENDED_TIME:
+            flags, times = body[0], body[1:]
+            for bit, label in enumerate(("modified", "accessed", "created")):
+                if flags & (1 << bit) and len(times) >= 4:
+                    yield label, struct.unpack_from("<I", times)[0]
+                    times = times[4:]
+        elif kind == NTFS:
+            for k in range(3):
+                ticks = struct.unpack_from("<Q", body, 8 + 8 * k)[0]
+                yield ("modified", "accessed", "created")[k], ticks // 10**7 - NTFS_EPOCH
+        extra = extra[4 + size:]
+
+
+def check_zip(path, epoch):
+    date = time.gmtime(epoch - epoch % 2)[:6]
+    name = os.path.basename(path)
+    with zipfile.ZipFile(path) as archive:
+        for entry in archive.infolist():
+            where = f"{name}: {entry.filename}"
+            if entry.date_time != date:
+                fail(f"{where} dated {entry.date_time}, not {date}")
+            for label, stamp in extra_times(entry.extra):
+                if stamp != epoch:
+                    fail(f"{where} {label} {stamp} in its extra field, not {epoch}")
+            if entry.filename.lower().endswith(".exe"):
+                check_program(where, archive.read(entry), epoch)
+
+
+def times(epoch, installer, *zips):
+    epoch = int(epoch)
+    with open(installer, "rb") as exe:
+        check_program(os.path.basename(installer), exe.read(), epoch)
+    for path in zips:
+        check_zip(path, epoch)
+
+
+def installed(epoch, wine, installer):
+    epoch = int(epoch)
+    folder = "Reproducible"
+    target = os.path.join(os.environ["WINEPREFIX"], "drive_c", folder)
+    shutil.rmtree(target, ignore_errors=True)
+    code = subprocess.run([wine, installer, "/S", f"/D=C:\\{folder}"]).returncode
+    subprocess.run([os.path.join(os.path.dirname(wine), "wineserver"), "-w"])
+    if code:
+        return fail(f"the installer exited with {code}")
+    uninstaller = os.path.join(target, "Uninstall.exe")
+    if not os.path.isfile(uninstaller):
+        return fail(f"the installer wrote no {uninstaller}")
+    with open(uninstaller, "rb") as exe:
+        check_program("the installed Uninstall.exe", exe.read(), epoch)
+    for parent, _, files in os.walk(target):
+        for name in files:
+            path = os.path.join(parent, name)
+            stamp = int(os.stat(path).st_mtime)
+            # The uninstaller is written at install time, not unpacked.
+            if path != uninstaller and stamp != epoch:
+                fail(f"installed {os.path.relpath(path, target)} dated {stamp}, not {epoch}")
+
+
+def rebuild(cmake, source, binary_dir, program, target, work, *cmake_args):
+    source, binary_dir, work = (os.path.realpath(p) for p in (source, binary_dir, work))
+    copy, build = os.path.join(work, "source"), os.path.join(work, "build")
+    shutil.rmtree(work, ignore_errors=True)
+    left_out = {os.path.join(source, ".git"), os.path.join(source, "build"), binary_dir}
+    shutil.copytree(source, copy, symlinks=True,
+                    ignore=lambda folder, names: [n for n in names if os.path.join(folder, n) in left_out])
+    def in_copy(arg):
+        name, _, path = arg.partition("=")
+        inside = path.startswith(source + os.sep) and not any(path.startswith(p + os.sep) for p in left_out)
+        return f"{name}={copy}{path[len(source):]}" if inside else arg
+
+    # What names a file of the source names the copy's (the libraries stay the build's).
+    args = [in_copy(arg) for arg in cmake_args]
+    env = {k: v for k, v in os.environ.items() if k != "SOURCE_DATE_EPOCH"}
+    env["TZ"] = "Pacific/Kiritimati"
+    os.umask(0o077)
+    for step in ([cmake, "-S", copy, "-B", build, "-G", "Ninja", *args],
+                 [cmake, "--build", build, "--target", target]):
+        made = subprocess.run(step, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        if made.returncode:
+            return fail(f"{' '.join(step[1:3])} failed:\n{made.stdout[-4000:]}")
+    relative = os.path.relpath(program, binary_dir)
+    with open(program, "rb") as first, open(os.path.join(build, relative), "rb") as second:
+        built, again = first.read(), second.read()
+    if built != again:
+        differ = [i for i in range(min(len(built), len(again))) if built[i] != again[i]]
+        fail(f"{relative} built again in {build} differs: sizes {len(built)} and {len(again)}, "
+             f"{len(differ)} bytes differ, the first at offset {differ[0] if differ else min(len(built), len(again))}")
+    else:
+        shutil.rmtree(work)
+
+
+if __name__ == "__main__":
+    checks = {"times": times, "installed": installed, "rebuild": rebuild}
+    if len(sys.argv) < 2 or sys.argv[1] not in checks:
+        sys.exit(__doc__)
+    checks[sys.argv[1]](*sys.argv[2:])
+    for failure in failures:
+        print(f"reproducible_downloads_test {sys.argv[1]}: {failure}", file=sys.stderr)
+    sys.exit(1 if failures else 0)
