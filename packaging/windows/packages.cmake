@@ -29,15 +29,20 @@ set(window_class ${CMAKE_MATCH_1})
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${window_header})
 set(nsis_inputs ${nsis_dir}/quillmar.nsi ${nsis_dir}/license.txt ${nsis_dir}/wizard.bmp ${nsis_dir}/header.bmp
   ${PROJECT_SOURCE_DIR}/resources/icons/quillmar.ico)
+# The installer keeps the time of every file it unpacks, its pages' pictures
+# too: they are dated as the programs are.
+set(pictures ${windows_root}/installer-pictures)
 add_custom_command(OUTPUT ${QUILLMAR_WINDOWS_INSTALLER} ${QUILLMAR_WINDOWS_ZIPS}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${packages}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${packages} ${pictures}
   ${commands}
+  COMMAND ${CMAKE_COMMAND} -E copy ${nsis_dir}/wizard.bmp ${nsis_dir}/header.bmp ${pictures}
+  COMMAND touch -d @${QUILLMAR_WINDOWS_SOURCE_DATE_EPOCH} ${pictures}/wizard.bmp ${pictures}/header.bmp
   COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8
     -DVERSION=${QUILLMAR_VERSION} -DVERSION_FIELDS=${QUILLMAR_VERSION_DOTTED} -DHOST=${QUILLMAR_HOST}
     -DWINDOW_CLASS=${window_class}
     -DX64=${packages}/quillmar-${QUILLMAR_VERSION}-windows-x64 -DX86=${packages}/quillmar-${QUILLMAR_VERSION}-windows-x86
     -DICON=${PROJECT_SOURCE_DIR}/resources/icons/quillmar.ico -DLICENSE=${nsis_dir}/license.txt
-    -DWIZARD=${nsis_dir}/wizard.bmp -DHEADER=${nsis_dir}/header.bmp
+    -DWIZARD=${pictures}/wizard.bmp -DHEADER=${pictures}/header.bmp
     -DOUTFILE=${QUILLMAR_WINDOWS_INSTALLER} ${nsis_dir}/quillmar.nsi
   COMMAND ${Python3_EXECUTABLE} ${nsis_dir}/stamp_installer.py ${QUILLMAR_WINDOWS_INSTALLER}
     ${QUILLMAR_WINDOWS_SOURCE_DATE_EPOCH}

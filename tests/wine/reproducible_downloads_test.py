@@ -4,15 +4,19 @@
   times EPOCH INSTALLER ZIP...
       every time the downloads carry is SOURCE_DATE_EPOCH: the PE time stamps
       (header, resources, debug and export data) of the installer and of every
-      program in the zips, and every zip entry's times
+      program in the zips, the time of every file the installer unpacks, and
+      every zip entry's times
   installed EPOCH WINE INSTALLER   (WINEPREFIX set, on a display)
       a silent install dates each file it writes by SOURCE_DATE_EPOCH, and the
-      uninstaller it writes carries it in its PE header
+      uninstaller it writes carries it in its PE header and in every file it
+      unpacks
   rebuild CMAKE SOURCE BINARY_DIR PROGRAM TARGET WORK CMAKE_ARG...
       the program built again from a copy of the source in another folder, at
       another time and in another time zone, is byte for byte the same
 """
+import lzma
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -84,9 +88,61 @@ def check_program(name, data, epoch):
             fail(f"{name}: {where} time stamp {stamp} ({time.ctime(stamp)}), not {epoch}")
 
 
+# An NSIS installer (and the uninstaller it writes): after the stub, a first
+# header, then, compressed as one LZMA stream, the script's header and the
+# files. Each file the script unpacks is an entry of opcode EXTRACT_FILE
+# whose fourth and fifth values are the FILETIME the file gets.
+FIRST_HEADER = b"\xef\xbe\xad\xdeNullsoftInst"
+ENTRIES_BLOCK, STRINGS_BLOCK, ENTRY_SIZE, EXTRACT_FILE = 2, 3, 28, 20
+NTFS_EPOCH = 11644473600  # seconds from 1601, where Windows' clock starts, to 1970
+NO_TIME = (0xFFFFFFFF, 0xFFFFFFFF)  # what NSIS stores for a file it leaves undated
+
+
+def nsis_times(data):
+    """(name, time in seconds since 1970) of every file the installer unpacks."""
+    start = data.find(FIRST_HEADER) - 4
+    if start < 0:
+        raise ValueError("no NSIS first header")
+    stream = data[start + 28:]
+    properties, dictionary = stream[0], struct.unpack_from("<I", stream, 1)[0]
+    lzma1 = {"id": lzma.FILTER_LZMA1, "dict_size": dictionary,
+             "lc": properties % 9, "lp": properties // 9 % 5, "pb": properties // 45}
+    decompressor = lzma.LZMADecompressor(lzma.FORMAT_RAW, filters=[lzma1])
+    unpacked = decompressor.decompress(stream[5:], max_length=4)
+    size = struct.unpack("<I", unpacked)[0]
+    header = b""
+    while len(header) < size and not decompressor.eof:
+        header += decompressor.decompress(b"", max_length=size - len(header))
+    offset, count = struct.unpack_from("<II", header, 4 + 8 * ENTRIES_BLOCK)
+    strings = struct.unpack_from("<I", header, 4 + 8 * STRINGS_BLOCK)[0]
+
+    def text(at):
+        # UTF-16, where a variable is a code of NSIS's own and the variable's number.
+        start = strings + 2 * at
+        end = next(i for i in range(start, len(header) - 1, 2) if header[i:i + 2] == b"\0\0")
+        return re.sub("[\x01-\x04].", "$…", header[start:end].decode("utf-16-le", "replace"), flags=re.S)
+
+    for k in range(count):
+        opcode, *values = struct.unpack_from("<7I", header, offset + ENTRY_SIZE * k)
+        if opcode == EXTRACT_FILE and tuple(values[3:5]) != NO_TIME:
+            yield text(values[1]), (values[4] << 32 | values[3]) // 10**7 - NTFS_EPOCH
+
+
+def check_installer(name, data, epoch):
+    check_program(name, data, epoch)
+    try:
+        stamps = list(nsis_times(data))
+    except (ValueError, struct.error, lzma.LZMAError, StopIteration) as error:
+        return fail(f"{name}: cannot read its NSIS header ({error})")
+    if not stamps:
+        fail(f"{name}: no file to unpack found in its NSIS header")
+    for file, stamp in stamps:
+        if stamp != epoch:
+            fail(f"{name}: unpacks {file} dated {stamp} ({time.ctime(stamp)}), not {epoch}")
+
+
 # Extra fields of a zip entry that hold times: Info-ZIP's Unix times and NTFS's.
 EXTENDED_TIME, NTFS = 0x5455, 0x000A
-NTFS_EPOCH = 11644473600  # seconds from 1601, where Windows' clock starts, to 1970
 
 
 def extra_times(extra):
@@ -124,7 +180,7 @@ def check_zip(path, epoch):
 def times(epoch, installer, *zips):
     epoch = int(epoch)
     with open(installer, "rb") as exe:
-        check_program(os.path.basename(installer), exe.read(), epoch)
+        check_installer(os.path.basename(installer), exe.read(), epoch)
     for path in zips:
         check_zip(path, epoch)
 
@@ -142,7 +198,7 @@ def installed(epoch, wine, installer):
     if not os.path.isfile(uninstaller):
         return fail(f"the installer wrote no {uninstaller}")
     with open(uninstaller, "rb") as exe:
-        check_program("the installed Uninstall.exe", exe.read(), epoch)
+        check_installer("the installed Uninstall.exe", exe.read(), epoch)
     for parent, _, files in os.walk(target):
         for name in files:
             path = os.path.join(parent, name)
