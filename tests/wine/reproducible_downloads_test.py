@@ -98,6 +98,11 @@ NTFS_EPOCH = 11644473600  # seconds from 1601, where Windows' clock starts, to 1
 NO_TIME = (0xFFFFFFFF, 0xFFFFFFFF)  # what NSIS stores for a file it leaves undated
 
 
+def in_two_second_steps(epoch):
+    """The time as a zip and NSIS keep a file's, which drop an odd second."""
+    return epoch - epoch % 2
+
+
 def nsis_times(data):
     """(name, time in seconds since 1970) of every file the installer unpacks."""
     start = data.find(FIRST_HEADER) - 4
@@ -136,9 +141,10 @@ def check_installer(name, data, epoch):
         return fail(f"{name}: cannot read its NSIS header ({error})")
     if not stamps:
         fail(f"{name}: no file to unpack found in its NSIS header")
+    kept = in_two_second_steps(epoch)
     for file, stamp in stamps:
-        if stamp != epoch:
-            fail(f"{name}: unpacks {file} dated {stamp} ({time.ctime(stamp)}), not {epoch}")
+        if stamp != kept:
+            fail(f"{name}: unpacks {file} dated {stamp} ({time.ctime(stamp)}), not {kept}")
 
 
 # Extra fields of a zip entry that hold times: Info-ZIP's Unix times and NTFS's.
@@ -163,7 +169,7 @@ def extra_times(extra):
 
 
 def check_zip(path, epoch):
-    date = time.gmtime(epoch - epoch % 2)[:6]
+    date = time.gmtime(in_two_second_steps(epoch))[:6]
     name = os.path.basename(path)
     with zipfile.ZipFile(path) as archive:
         for entry in archive.infolist():
@@ -199,13 +205,14 @@ def installed(epoch, wine, installer):
         return fail(f"the installer wrote no {uninstaller}")
     with open(uninstaller, "rb") as exe:
         check_installer("the installed Uninstall.exe", exe.read(), epoch)
+    kept = in_two_second_steps(epoch)
     for parent, _, files in os.walk(target):
         for name in files:
             path = os.path.join(parent, name)
             stamp = int(os.stat(path).st_mtime)
             # The uninstaller is written at install time, not unpacked.
-            if path != uninstaller and stamp != epoch:
-                fail(f"installed {os.path.relpath(path, target)} dated {stamp}, not {epoch}")
+            if path != uninstaller and stamp != kept:
+                fail(f"installed {os.path.relpath(path, target)} dated {stamp}, not {kept}")
 
 
 def rebuild(cmake, source, binary_dir, program, target, work, *cmake_args):
