@@ -6,7 +6,7 @@
 
 #include "form1_ids.h"
 #include "instance_guard.h"
-#include "tform1.h"
+#include "tform1_win32.h"
 #include "window_texts.h"
 #include "windows_text.h"
 

@@ -1,4 +1,4 @@
-#include "tform1.h"
+#include "tform1_win32.h"
 
 #include <commctrl.h>
 #include <windowsx.h>

@@ -1,6 +1,6 @@
 // Everything in the window that depends on the DPI, computed from it in one
 // place for the first show and for every move to a monitor of another DPI.
-#include "tform1.h"
+#include "tform1_win32.h"
 
 #include <commctrl.h>
 
