@@ -73,9 +73,7 @@ foreach(arch IN LISTS QUILLMAR_WINDOWS_ARCHES)
     BUILD_BYPRODUCTS ${jpeg}/lib/libjpeg.a)
 
   set(build ${windows_root}/${arch}/quillmar)
-  set(QUILLMAR_WINDOWS_BUILD_${arch} ${build})
-  # Kept for the test that builds the programs again in another folder.
-  set(QUILLMAR_WINDOWS_ARGS_${arch}
+  set(args
     -DCMAKE_TOOLCHAIN_FILE=${toolchain} -DCMAKE_BUILD_TYPE=Release
     "-DCMAKE_CXX_FLAGS_RELEASE=${CMAKE_CXX_FLAGS_RELEASE}"
     -DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}
@@ -91,11 +89,14 @@ foreach(arch IN LISTS QUILLMAR_WINDOWS_ARCHES)
     BINARY_DIR ${build}
     DEPENDS windows_libjpeg_${arch}
     CMAKE_GENERATOR Ninja
-    CMAKE_ARGS ${QUILLMAR_WINDOWS_ARGS_${arch}}
+    CMAKE_ARGS ${args}
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${build}/ui/win32/quillmar.exe ${build}/cli/quillmar-lookup.exe
     INSTALL_COMMAND "")
-  list(APPEND windows_programs ${build}/ui/win32/quillmar.exe ${build}/cli/quillmar-lookup.exe)
+  # For the packages and the tests; the arguments for the test that builds the
+  # programs again in another folder.
+  set_target_properties(windows_quillmar_${arch} PROPERTIES WINDOWS_BUILD ${build} WINDOWS_CMAKE_ARGS "${args}"
+    WINDOWS_PROGRAMS "${build}/ui/win32/quillmar.exe;${build}/cli/quillmar-lookup.exe")
 endforeach()
 
 include(${PROJECT_SOURCE_DIR}/packaging/windows/packages.cmake)

@@ -5,15 +5,19 @@ find_program(MAKENSIS makensis REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(packages ${windows_root}/packages)
 set(nsis_dir ${PROJECT_SOURCE_DIR}/packaging/windows)
-set(QUILLMAR_WINDOWS_INSTALLER ${packages}/quillmar-${QUILLMAR_VERSION}-windows-setup.exe)
-set(QUILLMAR_WINDOWS_ZIPS)
+set(installer ${packages}/quillmar-${QUILLMAR_VERSION}-windows-setup.exe)
+set(zips)
+set(programs)
 set(commands)
 foreach(arch IN LISTS QUILLMAR_WINDOWS_ARCHES)
   set(name quillmar-${QUILLMAR_VERSION}-windows-${arch})
-  list(APPEND QUILLMAR_WINDOWS_ZIPS ${packages}/${name}.zip)
+  list(APPEND zips ${packages}/${name}.zip)
+  get_target_property(build windows_quillmar_${arch} WINDOWS_BUILD)
+  get_target_property(arch_programs windows_quillmar_${arch} WINDOWS_PROGRAMS)
+  list(APPEND programs ${arch_programs})
   list(APPEND commands
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${packages}/${name}
-    COMMAND ${CMAKE_COMMAND} --install ${QUILLMAR_WINDOWS_BUILD_${arch}} --prefix ${packages}/${name}
+    COMMAND ${CMAKE_COMMAND} --install ${build} --prefix ${packages}/${name}
     COMMAND ${Python3_EXECUTABLE} ${nsis_dir}/zip_copy.py ${name}
       ${QUILLMAR_WINDOWS_SOURCE_DATE_EPOCH})
 endforeach()
@@ -32,7 +36,7 @@ set(nsis_inputs ${nsis_dir}/quillmar.nsi ${nsis_dir}/license.txt ${nsis_dir}/wiz
 # The installer keeps the time of every file it unpacks, its pages' pictures
 # too: they are dated as the programs are.
 set(pictures ${windows_root}/installer-pictures)
-add_custom_command(OUTPUT ${QUILLMAR_WINDOWS_INSTALLER} ${QUILLMAR_WINDOWS_ZIPS}
+add_custom_command(OUTPUT ${installer} ${zips}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${packages} ${pictures}
   ${commands}
   COMMAND ${CMAKE_COMMAND} -E copy ${nsis_dir}/wizard.bmp ${nsis_dir}/header.bmp ${pictures}
@@ -43,12 +47,15 @@ add_custom_command(OUTPUT ${QUILLMAR_WINDOWS_INSTALLER} ${QUILLMAR_WINDOWS_ZIPS}
     -DX64=${packages}/quillmar-${QUILLMAR_VERSION}-windows-x64 -DX86=${packages}/quillmar-${QUILLMAR_VERSION}-windows-x86
     -DICON=${PROJECT_SOURCE_DIR}/resources/icons/quillmar.ico -DLICENSE=${nsis_dir}/license.txt
     -DWIZARD=${pictures}/wizard.bmp -DHEADER=${pictures}/header.bmp
-    -DOUTFILE=${QUILLMAR_WINDOWS_INSTALLER} ${nsis_dir}/quillmar.nsi
-  COMMAND ${Python3_EXECUTABLE} ${nsis_dir}/stamp_installer.py ${QUILLMAR_WINDOWS_INSTALLER}
+    -DOUTFILE=${installer} ${nsis_dir}/quillmar.nsi
+  COMMAND ${Python3_EXECUTABLE} ${nsis_dir}/stamp_installer.py ${installer}
     ${QUILLMAR_WINDOWS_SOURCE_DATE_EPOCH}
   WORKING_DIRECTORY ${packages}
-  DEPENDS ${windows_programs} ${nsis_inputs} ${nsis_dir}/README.txt.in ${nsis_dir}/zip_copy.py
+  DEPENDS ${programs} ${nsis_inputs} ${nsis_dir}/README.txt.in ${nsis_dir}/zip_copy.py
     ${nsis_dir}/stamp_installer.py
   COMMENT "Packing the Windows installer and zips"
   VERBATIM)
-add_custom_target(windows_packages ALL DEPENDS ${QUILLMAR_WINDOWS_INSTALLER} ${QUILLMAR_WINDOWS_ZIPS})
+add_custom_target(windows_packages ALL DEPENDS ${installer} ${zips})
+# For the tests of the downloads.
+set_target_properties(windows_packages PROPERTIES INSTALLER ${installer} ZIPS "${zips}"
+  SOURCE_DATE_EPOCH ${QUILLMAR_WINDOWS_SOURCE_DATE_EPOCH})
