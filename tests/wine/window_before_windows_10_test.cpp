@@ -40,6 +40,15 @@ void PrintTo(const Seen& seen, std::ostream* out) {
        << seen.boxes << "\nplaced\n" << seen.placed;
 }
 
+// A whole picture of the window, not one caught half painted: the banner alone
+// holds thousands of colours.
+bool isAPicture(const std::string& pixels) {
+  std::istringstream words(pixels);
+  long colours = 0;
+  words >> colours;
+  return colours > 100;
+}
+
 class WindowsWindowBeforeWindows10 : public WindowsWindowAtScale {
  protected:
   // Wine's trace goes to a file: one left unread in a pipe would stop the window.
@@ -60,19 +69,11 @@ class WindowsWindowBeforeWindows10 : public WindowsWindowAtScale {
     std::string pixels = probe("pixels");
     ASSERT_TRUE(waitUntil([&] {
       const std::string before = std::exchange(pixels, probe("pixels"));
-      return before == pixels;
-    }, 5s)) << "the picture keeps changing";
+      return before == pixels && isAPicture(pixels);
+    })) << "no steady picture of the window: " << pixels;
     seen = {withFrame ? probe("frame") : "", client, probe("boxes"), probe("placed"), pixels};
   }
 };
-
-// The picture is a real one: the banner alone holds thousands of colours.
-void expectAPicture(const std::string& pixels) {
-  std::istringstream words(pixels);
-  long colours = 0;
-  words >> colours;
-  EXPECT_GT(colours, 100) << "the screen gave no picture of the window: " << pixels;
-}
 
 TEST_F(WindowsWindowBeforeWindows10, LaysOutAsWithWindows10sCallsAtEachScale) {
   for (const int dpi : {96, 144, 192}) {
@@ -86,7 +87,6 @@ TEST_F(WindowsWindowBeforeWindows10, LaysOutAsWithWindows10sCallsAtEachScale) {
       window_.reset();
       endSession();
     }
-    expectAPicture(seen[Calls::Windows10].pixels);
     EXPECT_EQ(seen[Calls::Windows7], seen[Calls::Windows10]);
   }
 }
@@ -106,7 +106,6 @@ TEST_F(WindowsWindowBeforeWindows10, LaysOutAgainOnAnotherMonitorsDpiAsWithWindo
       window_.reset();
       endSession();
     }
-    expectAPicture(seen[Calls::Windows10].pixels);
     EXPECT_EQ(seen[Calls::Windows7], seen[Calls::Windows10]);
   }
 }
