@@ -5,10 +5,9 @@
 #include <span>
 #include <vector>
 
-namespace quillmar {
+#include "form_facts.h"
 
-inline constexpr int kBannerWidth = 466;
-inline constexpr int kBannerHeight = 73;
+namespace quillmar {
 
 // Decoded pixels: rows top to bottom, three bytes (R, G, B) a pixel, no padding.
 struct BannerPixels {
@@ -26,7 +25,7 @@ std::optional<BannerPixels> decodeBanner(std::span<const unsigned char> jpeg, in
 // and edges smooth when it shrinks.
 BannerPixels resampled(const BannerPixels& picture, int width, int height);
 
-// The banner's artwork comes drawn at 1× and at 2× its 466 × 73 pixels; a
+// The banner's artwork comes drawn at 1× and at 2× its strip's pixels; a
 // strip wider than the 1× artwork is drawn from the 2× one, so that at 125–200 %
 // the picture is scaled down, never up. The strip's banner: that artwork, whose
 // JPEG `artwork` gives for its scale, decoded and resampled to width × height.

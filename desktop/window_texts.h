@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "form_facts.h"  // the window's title
+
 namespace quillmar {
 
 // Texts both windows show beyond their layout.
@@ -16,8 +18,5 @@ inline constexpr std::string_view kCannotStartMessage = "Quillmar 无法启动�
 // an object of another kind, or a mutex with no Quillmar window behind it.
 inline constexpr std::string_view kLockNameTakenMessage =
     "另一个程序占用了 Quillmar 用来防止重复运行的名称“title”。请关闭其他程序，或重新启动电脑，然后再打开 Quillmar。";
-
-// The window's title, and that of its message boxes.
-inline constexpr std::string_view kWindowTitle = "Quillmar";
 
 }  // namespace quillmar

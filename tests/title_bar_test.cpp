@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "form_facts.h"
 #include "named_child.h"
 #include "platform_start.h"
 #include "program_main.h"
@@ -42,15 +43,18 @@ class TitleBarTest : public QObject {
   void cleanup() { frame_.reset(); }
 
   void holdsTheWindowUnderItsTitle() {
-    QCOMPARE(frame_->windowTitle(), QStringLiteral("Quillmar"));
-    QCOMPARE(child<QLabel>("TitleText")->text(), QStringLiteral("Quillmar"));
+    const QString title = QString::fromUtf8(quillmar::kWindowTitle);
+    QCOMPARE(frame_->windowTitle(), title);
+    QCOMPARE(child<QLabel>("TitleText")->text(), title);
     QVERIFY(!form_->isWindow());
     QVERIFY(form_->isVisible());
     // Inside a border of one pixel.
     const int bar = child<QWidget>("TitleBar")->height();
-    QCOMPARE(child<QWidget>("TitleBar")->geometry(), QRect(1, 1, 466, bar));
-    QCOMPARE(form_->geometry(), QRect(1, 1 + bar, 466, 325));
-    QCOMPARE(frame_->size(), QSize(468, bar + 327));
+    const int width = quillmar::kWindowWidth;
+    const int height = quillmar::kWindowHeight;
+    QCOMPARE(child<QWidget>("TitleBar")->geometry(), QRect(1, 1, width, bar));
+    QCOMPARE(form_->geometry(), QRect(1, 1 + bar, width, height));
+    QCOMPARE(frame_->size(), QSize(width + 2, bar + height + 2));
     QCOMPARE(frame_->minimumSize(), frame_->maximumSize());
     QVERIFY(frame_->windowFlags() & Qt::FramelessWindowHint);
     // Nothing drawn around it by the platform: no second title bar, no maximise.

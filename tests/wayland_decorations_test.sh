@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The Linux window under a Wayland compositor that draws title bars itself
 # (xdg-decoration, as KWin offers): the window draws none of its own and is
-# in the compositor's, at its own 466 x 325.
-# Usage: wayland_decorations_test.sh QUILLMAR DECORATING_COMPOSITOR
+# in the compositor's, at the size of its form.
+# Usage: wayland_decorations_test.sh QUILLMAR DECORATING_COMPOSITOR WIDTH HEIGHT
 set -euo pipefail
 quillmar=$1
 compositor=$2
+size="$3, $4"
 test_name=wayland_decorations_test
 . "$(dirname "$0")/support/weston_session.sh"
 
@@ -17,8 +18,8 @@ env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=quillmar-decorated XDG_SESSION
   "$quillmar" 2>"$log" &
 pids+=($!)
 for _ in $(seq 100); do grep -q 'xdg_toplevel@[0-9]*\.set_min_size(' "$log" && break; sleep 0.1; done
-grep -q 'xdg_toplevel@[0-9]*\.set_min_size(466, 325)' "$log" && grep -q 'xdg_toplevel@[0-9]*\.set_max_size(466, 325)' "$log" ||
-  fail "the window is not its own 466 x 325: $(grep -o 'set_m.._size([0-9, ]*)' "$log" | tr '\n' ' ')"
+grep -q "xdg_toplevel@[0-9]*\.set_min_size($size)" "$log" && grep -q "xdg_toplevel@[0-9]*\.set_max_size($size)" "$log" ||
+  fail "the window is not its own $size: $(grep -o 'set_m.._size([0-9, ]*)' "$log" | tr '\n' ' ')"
 for _ in $(seq 100); do grep -q 'zxdg_toplevel_decoration_v1@[0-9]*\.configure(' "$log" && break; sleep 0.1; done
 grep -q 'get_toplevel_decoration(new id zxdg_toplevel_decoration_v1@' "$log" &&
   grep -q 'zxdg_toplevel_decoration_v1@[0-9]*\.configure(2)' "$log" ||

@@ -5,10 +5,12 @@
 # maximise); a second start has it activated where the compositor allows it
 # and ends at once with exit code 0, and the guard is free again once the
 # first copy is gone. The title bar's own tests then run there too.
-# Usage: wayland_test.sh QUILLMAR TITLE_BAR_TESTS
+# Usage: wayland_test.sh QUILLMAR TITLE_BAR_TESTS WIDTH HEIGHT   (the window's size in the form)
 set -euo pipefail
 quillmar=$1
 title_bar_tests=$2
+# Under a 24-pixel title bar, in a border of one pixel.
+size="$(($3 + 2)), $(($4 + 24 + 2))"
 test_name=wayland_test
 . "$(dirname "$0")/support/weston_session.sh"
 start_weston quillmar-test --backend=headless-backend.so
@@ -20,12 +22,11 @@ pids+=("$first")
 mapped() { grep -q 'set_title("Quillmar")' "$log" && grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$log"; }
 for _ in $(seq 100); do mapped && break; sleep 0.1; done
 mapped || fail "no window was mapped"
-# 466 x 325 under a 24-pixel title bar, in a border of one pixel, and buffers
-# of just that size.
-grep -q 'xdg_toplevel@[0-9]*\.set_min_size(468, 351)' "$log" && grep -q 'xdg_toplevel@[0-9]*\.set_max_size(468, 351)' "$log" ||
-  fail "the window's size is not fixed at 468 x 351: $(grep -o 'set_m.._size([0-9, ]*)' "$log" | tr '\n' ' ')"
-buffers=$(grep -o 'create_buffer(new id wl_buffer@[0-9]*, [0-9]*, [0-9]*, [0-9]*' "$log" | sed 's/.*, \([0-9]*\), \([0-9]*\)$/\1x\2/' | sort -u)
-[ "$buffers" = 468x351 ] || fail "the window was drawn in buffers of $(echo $buffers), not 468x351 alone"
+# Fixed at that size, and buffers of just that size.
+grep -q "xdg_toplevel@[0-9]*\.set_min_size($size)" "$log" && grep -q "xdg_toplevel@[0-9]*\.set_max_size($size)" "$log" ||
+  fail "the window's size is not fixed at $size: $(grep -o 'set_m.._size([0-9, ]*)' "$log" | tr '\n' ' ')"
+buffers=$(grep -o 'create_buffer(new id wl_buffer@[0-9]*, [0-9]*, [0-9]*, [0-9]*' "$log" | sed 's/.*, \([0-9]*\), \([0-9]*\)$/\1, \2/' | sort -u)
+[ "$buffers" = "$size" ] || fail "the window was drawn in buffers of $(echo $buffers), not $size alone"
 
 second=$(timeout 10 "${session[@]}" XDG_ACTIVATION_TOKEN=quillmar-test-token "$quillmar" 2>&1) ||
   fail "a second start ended with $?"

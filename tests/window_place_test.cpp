@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+#include "form_facts.h"
+
 namespace quillmar {
 void PrintTo(const DesktopRect& r, std::ostream* out) {
   *out << r.width << "x" << r.height << "+" << r.left << "+" << r.top;
@@ -21,16 +23,19 @@ struct PlaceCase {
 
 // A 1024 x 768 screen with a 40-pixel panel at the bottom, unless a case says otherwise.
 constexpr DesktopRect kWork{0, 0, 1024, 728};
+// The window's size at 96 DPI.
+constexpr int w = quillmar::kWindowWidth;
+constexpr int h = quillmar::kWindowHeight;
 
 const PlaceCase kCases[] = {
-    {"a window that fits stays where it is wanted", {279, 201, 466, 325}, kWork, {279, 201, 466, 325}},
-    {"one reaching under the panel is lifted above it", {100, 600, 466, 325}, kWork, {100, 403, 466, 325}},
-    {"one past the right edge comes back", {800, 100, 466, 325}, kWork, {558, 100, 466, 325}},
-    {"one above and left of the screen comes down and in", {-50, -20, 466, 325}, kWork, {0, 0, 466, 325}},
+    {"a window that fits stays where it is wanted", {279, 201, w, h}, kWork, {279, 201, w, h}},
+    {"one reaching under the panel is lifted above it", {100, 600, w, h}, kWork, {100, 728 - h, w, h}},
+    {"one past the right edge comes back", {800, 100, w, h}, kWork, {1024 - w, 100, w, h}},
+    {"one above and left of the screen comes down and in", {-50, -20, w, h}, kWork, {0, 0, w, h}},
     {"one larger than the screen keeps its corner in the corner", {-70, -43, 1167, 834}, kWork, {0, 0, 1167, 834}},
-    {"one wider only keeps its left edge and fits in height", {-70, 500, 1167, 325}, kWork, {0, 403, 1167, 325}},
-    {"a panel at the top of a second screen left of the first", {-900, -10, 466, 325}, {-1280, 30, 1280, 994},
-     {-900, 30, 466, 325}},
+    {"one wider only keeps its left edge and fits in height", {-70, 500, 1167, h}, kWork, {0, 728 - h, 1167, h}},
+    {"a panel at the top of a second screen left of the first", {-900, -10, w, h}, {-1280, 30, 1280, 994},
+     {-900, 30, w, h}},
 };
 
 TEST(WindowPlace, KeepsTheWindowInTheWorkArea) {

@@ -21,6 +21,7 @@
 
 #include "catalogue.h"
 #include "catalogue_entries.h"
+#include "form_facts.h"
 #include "lookup.h"
 #include "message_box.h"
 #include "platform_start.h"
@@ -177,8 +178,8 @@ class WindowTest : public QObject {
     QCOMPARE(banner.size(), strip->size() * form_->devicePixelRatioF());
     QVERIFY(!child<QStatusBar>("StatusBar1")->isSizeGripEnabled());
     QVERIFY(!qApp->styleSheet().isEmpty());
-    QVERIFY(form_->font().families().startsWith(QStringLiteral("宋体")));
-    QCOMPARE(form_->font().pixelSize(), 12);
+    QVERIFY(form_->font().families().startsWith(QString::fromUtf8(quillmar::kWindowFontFace)));
+    QCOMPARE(form_->font().pixelSize(), quillmar::kWindowFontPixels);
   }
 
   // The desktop's status-bar font at 20 to 24 pt: the bar, and with it the
@@ -217,7 +218,7 @@ class WindowTest : public QObject {
     QCOMPARE(result()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QCOMPARE(result()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(child<QPlainTextEdit>("Memo_Data")->lineWrapMode(), QPlainTextEdit::NoWrap);
-    QCOMPARE(edit()->maxLength(), 32767);
+    QCOMPARE(edit()->maxLength(), quillmar::kMaxTextLength);
     auto* version = child<QLineEdit>("Edit_Softver");
     QVERIFY(version->isReadOnly());
     QVERIFY(!version->hasFrame());
@@ -261,7 +262,7 @@ class WindowTest : public QObject {
   void hugeQueryFinishesPromptly() {
     QString huge(10 * 1024 * 1024, QLatin1Char('6'));
     edit()->setText(huge);
-    QCOMPARE(edit()->text().size(), 32767);
+    QCOMPARE(edit()->text().size(), quillmar::kMaxTextLength);
     child<QPushButton>("Button1")->click();
     QCOMPARE(resultLines(), QStringList{kNotFound});
     edit()->setText(QStringLiteral("691"));
@@ -318,15 +319,16 @@ class WindowTest : public QObject {
   }
 
   // Into the result box a paste goes only as far as a Windows edit box would
-  // take it, 32767 characters in all, never half a character.
+  // take it, kMaxTextLength characters in all, never half a character.
   void pastesIntoTheResultBoxStopAtItsLimit_data() {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<int>("length");
     const QString lines = QString(QString(999, QLatin1Char('x')) + QLatin1Char('\n')).repeated(100);
-    QTest::newRow("into the empty box") << QString() << lines << 32767;
-    QTest::newRow("after a result") << entry(24) << lines << 32767;
-    QTest::newRow("astral characters") << QString() << QStringLiteral("😀").repeated(20000) << 32766;
+    const int limit = quillmar::kMaxTextLength;
+    QTest::newRow("into the empty box") << QString() << lines << limit;
+    QTest::newRow("after a result") << entry(24) << lines << limit;
+    QTest::newRow("astral characters") << QString() << QStringLiteral("😀").repeated(20000) << limit - 1;
     QTest::newRow("what fits") << entry(24) << QStringLiteral("\n691\n678") << int(entry(24).size()) + 8;
   }
   void pastesIntoTheResultBoxStopAtItsLimit() {
@@ -649,7 +651,7 @@ class WindowTest : public QObject {
       box->accept();
     });
     quillmar::showStartupError(reason);
-    QCOMPARE(shown, "Quillmar|Quillmar 无法启动。\n\n" + reason);
+    QCOMPARE(shown, QString::fromUtf8(quillmar::kWindowTitle) + "|" + QString::fromUtf8(quillmar::kCannotStartMessage) + reason);
     QVERIFY(pathWhole);
   }
 

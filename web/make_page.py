@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
-"""Makes the web page from the window's own definitions: its texts and the
-query box's limit from the Designer form, its title from the windows' texts,
-the version, host and program identifier from the build's information, and
+"""Makes the web page from the window's own definitions: its title, its texts
+and the query box's limit from the Designer form, the version, host and program identifier from the build's information, and
 the banner picture, so that nothing the windows show is written twice.
 
 Usage: make_page.py [options] OUT.html (see --help)
@@ -80,7 +79,6 @@ def main():
     parser.add_argument("--style", required=True)
     parser.add_argument("--behaviour", required=True, help="the page's own script")
     parser.add_argument("--form", required=True, help="the configured Designer form")
-    parser.add_argument("--window-texts", required=True)
     parser.add_argument("--build-info", required=True)
     parser.add_argument("--banner", required=True)
     parser.add_argument("--lookup-script", required=True, help="emscripten's script of the lookup")
@@ -95,7 +93,7 @@ def main():
     with open(args.banner, "rb") as f:
         banner = base64.b64encode(f.read()).decode("ascii")
     escaped = {
-        "TITLE": cxx_constant(args.window_texts, "kWindowTitle"),
+        "TITLE": form.findtext("widget/property[@name='windowTitle']/string"),
         "BANNER_NAME": widget_text(form, "Image1", "accessibleName"),
         "BANNER_DESCRIPTION": widget_text(form, "Image1", "accessibleDescription"),
         "VERSION_LABEL": widget_text(form, "Label2", "text"),

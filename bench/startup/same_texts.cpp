@@ -7,25 +7,18 @@
 #include <QPixmap>
 
 #include "banner.h"
+#include "form_facts.h"
 #include "quit_on_first_paint.h"
-
-namespace {
-
-void label(QWidget* window, const QString& text, int x, int y, const QFont& font) {
-  auto* l = new QLabel(text, window);
-  l->setFont(font);
-  l->move(x, y);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QWidget window;
-  window.setFixedSize(466, 325);
+  window.setFixedSize(quillmar::kWindowWidth, quillmar::kWindowHeight);
   QFont song;
-  song.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN")});
-  song.setPixelSize(12);
+  song.setFamilies({QString::fromUtf8(quillmar::kWindowFontFace), QStringLiteral("SimSun"),
+                    QStringLiteral("AR PL UMing CN")});
+  song.setPixelSize(quillmar::kWindowFontPixels);
+  window.setFont(song);
   QFile file(QStringLiteral(QUILLMAR_BANNER));
   file.open(QIODevice::ReadOnly);
   const QByteArray jpeg = file.readAll();
@@ -36,16 +29,12 @@ int main(int argc, char** argv) {
     picture->setPixmap(QPixmap::fromImage(
         QImage(banner->rgb.data(), banner->width, banner->height, banner->width * 3, QImage::Format_RGB888)));
   }
-  picture->setGeometry(0, 0, 466, 73);
-  label(&window, QStringLiteral("Ver:"), 336, 59, song);
-  label(&window, QStringLiteral("1.0.20110513"), 363, 58, song);
-  label(&window, QStringLiteral("查询"), 10, 78, song);
-  label(&window, QStringLiteral("关于"), 50, 78, song);
-  label(&window, QStringLiteral("输入查询的代码(如:691):"), 20, 116, song);
-  label(&window, QStringLiteral("查询"), 393, 116, song);
-  label(&window, QStringLiteral("退出"), 336, 275, song);
-  label(&window, QStringLiteral("更新"), 416, 275, song);
-  label(&window, QStringLiteral("Karvost 值得关注 www.karvost.com"), 4, 305, QApplication::font("QStatusBar"));
+  picture->setGeometry(0, 0, quillmar::kBannerWidth, quillmar::kBannerHeight);
+  for (const auto& shown : quillmar::kShownTexts) {
+    auto* label = new QLabel(QString::fromUtf8(shown.text), &window);
+    if (shown.inStatusBar) label->setFont(QApplication::font("QStatusBar"));
+    label->move(shown.x, shown.y);
+  }
   QuitOnFirstPaint quit;
   window.installEventFilter(&quit);
   window.show();

@@ -295,7 +295,7 @@ def packaged_page(sums_lines, out):
     return subprocess.run(
         [sys.executable, os.path.join(web, "make_page.py"), "--template", os.path.join(web, "page.html.in"),
          "--style", os.path.join(web, "page.css"), "--behaviour", os.path.join(web, "page.js"), "--form", FORM,
-         "--window-texts", os.path.join(sources, "desktop", "window_texts.h"), "--build-info", BUILD_INFO,
+         "--build-info", BUILD_INFO,
          "--banner", BANNER, "--lookup-script", os.path.join(PAGE_DIR, "quillmar-inline.js"), "--inline",
          *(f"--download={name}" for name in DOWNLOADS), f"--sums={sums}", out],
         capture_output=True, text=True, check=False)

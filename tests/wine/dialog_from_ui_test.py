@@ -28,10 +28,14 @@ def string(name, text):
 PICTURE = '<property name="picture" stdset="0"><bool>true</bool></property>'
 
 
-def form(*children):
+def font(family, points):
+    return f'<property name="font"><font><family>{family}</family><pointsize>{points}</pointsize></font></property>'
+
+
+def form(*children, face=font("宋体", 9)):
     page = widget("QWidget", "Page", (0, 0, 100, 50), widget("QGroupBox", "Group", (0, 0, 100, 50), *children))
     return ('<ui version="4.0"><class>Form1</class>'
-            + widget("QWidget", "Form1", (0, 0, 200, 150), string("windowTitle", "T"),
+            + widget("QWidget", "Form1", (0, 0, 200, 150), string("windowTitle", "T"), face,
                      widget("QLabel", "Banner", (0, 0, 200, 20), PICTURE),
                      widget("QTabWidget", "Tabs", (0, 20, 200, 100),
                             page[:-len("</widget>")] + '<attribute name="title"><string>P</string></attribute></widget>'))
@@ -75,6 +79,24 @@ class DialogFromUi(unittest.TestCase):
                      "#define IDC_BOX 1103"):
             self.assertIn(line + "\n", ids)
         self.assertIn('#include "resource_ids.h"', ids)
+
+    def test_the_dialogs_are_in_the_forms_font_and_placed_in_its_units(self):
+        cases = [(font("宋体", 9), 'FONT 9, "宋体"', "IDD_FORM1 DIALOGEX 0, 0, 133, 100"),
+                 (font("Tahoma", 12), 'FONT 12, "Tahoma"', "IDD_FORM1 DIALOGEX 0, 0, 100, 75")]
+        for face, line, size in cases:
+            with self.subTest(font=line):
+                dialog, _, _ = made(form(face=face))
+                self.assertEqual(dialog.count(line + ", 400, 0, 134\n"), 2)
+                self.assertIn(size + "\n", dialog)
+
+    def test_gives_the_spoken_names_by_id_to_the_string_table_and_the_code(self):
+        _, layout, _ = made(form(widget("QPushButton", "Go", (8, 8, 40, 20), string("accessibleName", 'say "去"')),
+                                 widget("QLabel", "Caption", (8, 30, 40, 12), string("text", "c"),
+                                        '<property name="buddy"><cstring>Box</cstring></property>'),
+                                 widget("QLineEdit", "Box", (50, 30, 40, 12), string("accessibleName", "unsaid"))))
+        self.assertIn('{IDC_GO, u"say \\"去\\""},\n', layout)
+        self.assertIn('{IDD_TABSHEET1, u"P"},\n', layout)
+        self.assertNotIn("unsaid", layout)
 
     def test_names_every_control_and_page_by_its_id(self):
         _, layout, _ = made(form(widget("QPushButton", "Go", (8, 8, 40, 20))))

@@ -1,6 +1,7 @@
 # What the installer tests share. Their arguments begin WINE PREFIX SETUP
 # WINDOW_PROBE and end with the processor, x64 or x86; hold_file wants
-# file_holder set.
+# file_holder set, and window_up QUILLMAR_WINDOW_SIZE, the window's size in its
+# form as WIDTHxHEIGHT.
 wine=$1 setup=$3 probe=$4 arch=${!#}
 export WINEPREFIX=$2 WINEDEBUG=-all
 wineserver=$(dirname "$wine")/wineserver
@@ -37,7 +38,7 @@ release() { kill "$holder" 2>/dev/null || true; wait "$holder" 2>/dev/null || tr
 code_of() { local code=0; "$wine" "$@" || code=$?; echo "$code"; }
 window_up() {
   for _ in $(seq 100); do
-    [ "$("$wine" "$probe" client 2>/dev/null | tr -d '\r')" = 466x325 ] && return 0
+    [ "$("$wine" "$probe" client 2>/dev/null | tr -d '\r')" = "$QUILLMAR_WINDOW_SIZE" ] && return 0
     sleep 0.2
   done
   return 1

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "catalogue.h"
-#include "form1_ids.h"
+#include "form1_layout.h"
 #include "lookup.h"
 #include "window_texts.h"
 #include "wine_session.h"
@@ -80,7 +80,7 @@ TEST_F(WineSession, NamesTheControlsNoLabelNames) {
   window_ = std::make_unique<ChildProcess>(std::vector<std::string>{QUILLMAR_WINE, QUILLMAR_EXE},
       environment("-all,fixme+oleacc"));
   ASSERT_TRUE(waitUntil([&] { return probe("client") == clientAt(96); })) << "no window appeared";
-  ASSERT_TRUE(waitUntil([&] { return xFocus() == "Quillmar"; })) << "the window never took input";
+  ASSERT_TRUE(waitUntil([&] { return xFocus() == kWindowTitle; })) << "the window never took input";
   std::map<int, std::uint64_t> handles;
   std::istringstream listed(probe("handles"));
   for (int id = 0; listed >> id;) listed >> handles[id];
@@ -88,16 +88,13 @@ TEST_F(WineSession, NamesTheControlsNoLabelNames) {
   const auto done = window_->waitFor(20s);
   ASSERT_TRUE(done.has_value()) << "the window did not end";
   const auto names = annotatedNames(done->err);
-  const std::map<int, std::u16string> expected = {
-      {IDC_IMAGE1, u"Quillmar"}, {IDC_PAGECONTROL1, u"选项卡"}, {IDD_TABSHEET1, u"查询"},
-      {IDD_TABSHEET2, u"关于"}, {IDC_MEMO_SHOW, u"查询结果"}, {IDC_EDIT_SOFTVER, u"版本"},
-  };
+  const auto& expected = win32::kSpokenNames;
   for (const auto& [id, name] : expected) {
     ASSERT_TRUE(handles.count(id)) << "no control " << id;
     const auto given = names.find(handles.at(id));
-    EXPECT_EQ(given == names.end() ? u"(none)" : given->second, name) << "control " << id;
+    EXPECT_EQ(given == names.end() ? u"(none)" : given->second, std::u16string(name)) << "control " << id;
   }
-  EXPECT_LE(names.size(), expected.size()) << "a control a label names got a name of its own";
+  EXPECT_LE(names.size(), std::size(expected)) << "a control a label names got a name of its own";
 }
 
 struct QueryCase {

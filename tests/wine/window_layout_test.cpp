@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "form1_layout.h"
+#include "form_facts.h"
 #include "lookup.h"
 #include "wine_session.h"
 
@@ -189,7 +190,7 @@ class WindowsWindowInAStandInFace : public WineSession {
 TEST_F(WindowsWindowInAStandInFace, KeepsEveryLabelInsideAndEveryButtonWorks) {
   window_ = start();
   ASSERT_TRUE(waitUntil([&] { return probe("client") == clientAt(96); })) << "no window appeared";
-  ASSERT_TRUE(waitUntil([&] { return xFocus() == "Quillmar"; })) << "the window never took input";
+  ASSERT_TRUE(waitUntil([&] { return xFocus() == kWindowTitle; })) << "the window never took input";
   const auto found = boxes(probe("boxes"));
   expectLaidOut(found, 96, Face::Wide);
   ASSERT_EQ(probe("fits " + std::to_string(IDC_LABEL1) + " 96"), "0") << "the face is not wide enough to test";

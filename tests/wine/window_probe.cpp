@@ -31,7 +31,7 @@
 //                           as Windows does when it is moved, suggesting its place
 //   window_probe centre ID  the screen point at the middle of control ID, "X Y"
 //   window_probe fits ID DPI  "1" when control ID is as wide as its caption in
-//                           12-pixel "宋体" at that DPI, else "0"
+//                           the window's font at that DPI, else "0"
 //   window_probe message    the title of the message box the window shows, or with no
 //                           window the one a failed start shows, then its text
 //   window_probe hidden FILE  runs FILE asked to start hidden, as a program may start
@@ -54,6 +54,7 @@
 #include <vector>
 
 #include "form1_layout.h"
+#include "form_facts.h"
 #include "windows_text.h"
 
 namespace {
@@ -182,8 +183,9 @@ BOOL CALLBACK listHandle(HWND child, LPARAM param) {
 }
 
 int fits(HWND control, int dpi) {
-  const HFONT font = CreateFontW(-MulDiv(12, dpi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
-                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"宋体");
+  const HFONT font = CreateFontW(-MulDiv(quillmar::kWindowFontPixels, dpi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                                 FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                 DEFAULT_PITCH, quillmar::toWide(quillmar::kWindowFontFace).c_str());
   const HDC dc = GetDC(nullptr);
   const HGDIOBJ previous = SelectObject(dc, font);
   const std::wstring caption = quillmar::toWide(textOf(control));

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "form1_layout.h"
+#include "form_facts.h"
 
 namespace quillmar::testing {
 namespace {
@@ -176,7 +177,7 @@ void WindowsWindow::open(const std::string& debug) {
   ASSERT_TRUE(waitUntil([&] { return probe("client") == clientAt(96); })) << "no window appeared";
   // Wine gives the new window the X input focus a moment after it shows;
   // keys typed before that go wherever the pointer is.
-  ASSERT_TRUE(waitUntil([&] { return xFocus() == "Quillmar"; })) << "the window never got the keyboard";
+  ASSERT_TRUE(waitUntil([&] { return xFocus() == kWindowTitle; })) << "the window never got the keyboard";
 }
 
 void WindowsWindow::query(const std::string& text) {

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QStyle>
 
+#include "form_facts.h"
 #include "title_bar_frame.h"
 
 namespace quillmar {
@@ -40,7 +41,7 @@ void drawIcon(QMessageBox& box, QMessageBox::Icon icon) {
 }  // namespace
 
 QMessageBox* newMessageBox(QMessageBox::Icon icon, const QString& text, QWidget* owner) {
-  const QString title = QStringLiteral("Quillmar");
+  const QString title = QString::fromUtf8(kWindowTitle);
   if (!needsOwnTitleBar()) {
     auto* box = new QMessageBox(icon, title, text, QMessageBox::Ok, owner);
     box->setAttribute(Qt::WA_DeleteOnClose);

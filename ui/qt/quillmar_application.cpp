@@ -5,6 +5,7 @@
 #include <QLibraryInfo>
 #include <QPixmap>
 
+#include "form_facts.h"
 #include "skin.h"
 
 namespace quillmar {
@@ -29,8 +30,8 @@ QuillmarApplication::Arguments& QuillmarApplication::arguments(char* programName
 
 QuillmarApplication::QuillmarApplication(char* programName)
     : QApplication(arguments(programName).argc, arguments(programName).argv) {
-  setApplicationName(QStringLiteral("Quillmar"));
-  setApplicationDisplayName(QStringLiteral("Quillmar"));
+  setApplicationName(QString::fromUtf8(kWindowTitle));
+  setApplicationDisplayName(QString::fromUtf8(kWindowTitle));
   setDesktopFileName(QStringLiteral("quillmar"));
   QIcon icon;
   icon.addPixmap(pngResource(QStringLiteral(":/icons/quillmar-32.png")));

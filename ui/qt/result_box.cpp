@@ -11,7 +11,7 @@ void ResultBox::insertFromMimeData(const QMimeData* source) {
   const QTextCursor cursor = textCursor();
   const qsizetype kept = document()->characterCount() - 1 - (cursor.selectionEnd() - cursor.selectionStart());
   QString text = source->text();
-  qsizetype room = std::max<qsizetype>(kMaxLength - kept, 0);
+  qsizetype room = std::max<qsizetype>(kMaxTextLength - kept, 0);
   if (text.size() <= room) return QPlainTextEdit::insertFromMimeData(source);
   // Never half a character.
   if (room > 0 && text.at(room - 1).isHighSurrogate()) --room;

@@ -2,10 +2,12 @@
 
 #include <QPlainTextEdit>
 
+#include "form_facts.h"
+
 namespace quillmar {
 
-// The result box. Like an edit box on Windows, it holds at most 32767
-// characters of what is pasted or dropped into it, so that a huge paste
+// The result box. Like an edit box on Windows, and the query box, it holds at
+// most kMaxTextLength characters of what is pasted or dropped into it, so that a huge paste
 // cannot stall the window while it lays the text out. What the lookup puts
 // in is not limited.
 class ResultBox : public QPlainTextEdit {
@@ -13,7 +15,6 @@ class ResultBox : public QPlainTextEdit {
 
  public:
   using QPlainTextEdit::QPlainTextEdit;
-  static constexpr qsizetype kMaxLength = 32767;
 
  protected:
   void insertFromMimeData(const QMimeData* source) override;

@@ -17,6 +17,7 @@
 #include "desktop_text_scale.h"
 #include "enter_clicks_button.h"
 #include "first_line_validator.h"
+#include "form_facts.h"
 #include "message_box.h"
 #include "update_address.h"
 #include "window_place.h"
@@ -25,13 +26,14 @@
 namespace quillmar {
 namespace {
 
+// The form's face in pixels, as on Windows, not in points that follow the
+// desktop's DPI; then faces that look like it or at least cover Simplified Chinese.
 QFont windowFont() {
   QFont font;
-  // SimSun first, then faces that look like it or at least cover Simplified Chinese.
-  font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
+  font.setFamilies({QString::fromUtf8(kWindowFontFace), QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
                     QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC"),
                     QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
-  font.setPixelSize(12);
+  font.setPixelSize(kWindowFontPixels);
   return font;
 }
 

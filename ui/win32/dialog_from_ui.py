@@ -16,8 +16,11 @@ units only place the controls until then, and so are rounded freely.
 import sys
 import xml.etree.ElementTree as ET
 
-# A dialog unit of the 9-point "宋体" window font is 1.5 pixels each way at 96 DPI.
-PIXELS_PER_UNIT = 1.5
+# The form's font is Chinese: a Latin character, which a dialog unit is a
+# quarter of across, is half as wide as the face is high, a dialog unit an
+# eighth of that height. Its points are at 96 DPI, four thirds of a pixel each.
+def pixels_per_unit(points):
+    return points * 4 / 3 / 8
 
 
 def prop(widget, name, kind):
@@ -39,6 +42,10 @@ def quoted(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '""') + '"'
 
 
+def cxx_quoted(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
 def is_picture(widget):
     """A label the form marks as a picture shows a bitmap instead of text."""
     return widget.get("class") == "QLabel" and prop(widget, "picture", "bool") == "true"
@@ -50,11 +57,11 @@ def buddies(form):
             if w.find("property[@name='buddy']") is not None}
 
 
-def units(box):
-    return ", ".join(str(round(v / PIXELS_PER_UNIT)) for v in box)
+def units(box, per_unit):
+    return ", ".join(str(round(v / per_unit)) for v in box)
 
 
-def control(widget):
+def control(widget, per_unit):
     """The template line of one control: caption, class and styles."""
     kind = widget.get("class")
     text = prop(widget, "text", "string")
@@ -102,7 +109,7 @@ def control(widget):
     else:
         raise SystemExit(f"dialog_from_ui: no Windows control for {kind} {widget.get('name')}")
     return (f"  CONTROL {quoted(text)}, {ident(widget)}, {window_class}, "
-            f"{' | '.join(styles)}, {units(geometry(widget))}")
+            f"{' | '.join(styles)}, {units(geometry(widget), per_unit)}")
 
 
 def in_creation_order(widgets, labels):
@@ -155,27 +162,34 @@ def with_promotions_resolved(ui):
 def main(form_path, dialog_path, layout_path, ids_path):
     form = with_promotions_resolved(ET.parse(form_path).getroot())
     labels = buddies(form)
-    dialogs, strings, places, pages, names = [], [], [], [], []
+    face = form.findtext("property[@name='font']/font/family")
+    points = int(form.findtext("property[@name='font']/font/pointsize"))
+    per_unit = pixels_per_unit(points)
+    dialogs, strings, spoken, places, pages, names = [], [], [], [], [], []
 
     def template(ident_, box, style, caption, children):
-        head = [f"{ident_} DIALOGEX 0, 0, {units(box[2:])}", f"STYLE DS_SETFONT | {style}"]
+        head = [f"{ident_} DIALOGEX 0, 0, {units(box[2:], per_unit)}", f"STYLE DS_SETFONT | {style}"]
         if caption is not None:
             head += ["EXSTYLE WS_EX_APPWINDOW | WS_EX_CONTROLPARENT", f"CAPTION {quoted(caption)}",
                      "CLASS FORM1_CLASS"]
         else:
             head.append("EXSTYLE WS_EX_CONTROLPARENT")
-        dialogs.append("\n".join(head + ['FONT 9, "宋体", 400, 0, 134', "BEGIN", *children, "END", ""]))
+        dialogs.append("\n".join(head + [f"FONT {points}, {quoted(face)}, 400, 0, 134", "BEGIN", *children, "END", ""]))
+
+    def speak(ident_, name):
+        strings.append(f"  {ident_} {quoted(name)}")
+        spoken.append(f"    {{{ident_}, u{cxx_quoted(name)}}},")
 
     def add(widget, parent, lines):
         name = prop(widget, "accessibleName", "string")
         if name and widget.get("name") not in labels:
-            strings.append(f"  {ident(widget)} {quoted(name)}")
+            speak(ident(widget), name)
         autosized = widget.get("class") == "QLabel" and not is_picture(widget)
         buddy = widget.find("property[@name='buddy']/cstring")
         places.append(f"    {{{ident(widget)}, {parent}, {{{', '.join(map(str, geometry(widget)))}}}, "
                       f"{'true' if autosized else 'false'}, {'IDC_' + buddy.text.upper() if buddy is not None else 0}}},")
         names.append(f"    {{{ident(widget)}, {quoted(widget.get('name'))}}},")
-        lines.append(control(widget))
+        lines.append(control(widget, per_unit))
 
     top = []
     for widget in in_creation_order(form.findall("widget"), labels):
@@ -192,7 +206,7 @@ def main(form_path, dialog_path, layout_path, ids_path):
                 add(child, number, children)
                 for grandchild in in_creation_order(child.findall("widget"), labels):
                     add(grandchild, number, children)
-            strings.append(f"  IDD_TABSHEET{number} {quoted(page.find('attribute/string').text)}")
+            speak(f"IDD_TABSHEET{number}", page.find('attribute/string').text)
             template(f"IDD_TABSHEET{number}", (0, 0, *size), "DS_CONTROL | WS_CHILD", None, children)
     template("IDD_FORM1", geometry(form),
              "DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX",
@@ -220,6 +234,9 @@ def main(form_path, dialog_path, layout_path, ids_path):
                   f"inline constexpr Placement kPlacements[] = {{\n{chr(10).join(places)}\n}};\n\n"
                   "// Every control's and page's name in the form, by its id.\n"
                   f"inline constexpr FormName kFormNames[] = {{\n{chr(10).join(names)}\n}};\n\n"
+                  "// What a screen reader says for each control no label names, and each\n"
+                  "// page, by its id, as the string table gives it to the window.\n"
+                  f"inline constexpr SpokenName kSpokenNames[] = {{\n{chr(10).join(spoken)}\n}};\n\n"
                   "}  // namespace quillmar::win32\n")
 
 

@@ -31,4 +31,10 @@ struct FormName {
   const char* name;
 };
 
+// A control's or a page's id and what a screen reader says for it.
+struct SpokenName {
+  int id;
+  const char16_t* name;
+};
+
 }  // namespace quillmar::win32

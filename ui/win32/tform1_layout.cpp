@@ -98,7 +98,7 @@ void TForm1::layOut(UINT dpi) {
   loadBanner(dpi);
 }
 
-// The window's font, and the status bar in the system's font. Where "宋体" is
+// The window's font, and the status bar in the system's font. Where its face is
 // missing the system's stand-in draws it; the places below do not depend on
 // the face. Where the dialogs were made in that very font, as at the DPI they
 // were made for, the controls keep theirs: another copy would cost a second

@@ -2,7 +2,9 @@
 
 #include <cwchar>
 
+#include "form_facts.h"
 #include "layout.h"
+#include "windows_text.h"
 
 namespace quillmar::win32 {
 namespace {
@@ -28,10 +30,10 @@ bool isInstalled(const LOGFONTW& font) {
 
 LOGFONTW windowFontAt(UINT dpi) {
   LOGFONTW font{};
-  font.lfHeight = -scaled(12, dpi);
+  font.lfHeight = -scaled(kWindowFontPixels, dpi);
   font.lfWeight = FW_NORMAL;
   font.lfCharSet = GB2312_CHARSET;
-  std::wcsncpy(font.lfFaceName, L"宋体", LF_FACESIZE - 1);
+  std::wcsncpy(font.lfFaceName, toWide(kWindowFontFace).c_str(), LF_FACESIZE - 1);
   return font;
 }
 

@@ -4,7 +4,7 @@
 
 namespace quillmar::win32 {
 
-// "宋体" at 12 pixels a line at 96 DPI, scaled to the DPI.
+// The form's font, its pixels at 96 DPI scaled to the DPI.
 LOGFONTW windowFontAt(UINT dpi);
 
 // The font a window draws its text in.
