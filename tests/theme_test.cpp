@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QLineEdit>
@@ -25,8 +24,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform_start.h"
 #include "program_main.h"
+#include "startup_error_box.h"
 #include "tform1.h"
 #include "title_bar_frame.h"
 
@@ -102,20 +101,9 @@ class ThemeTest : public QObject {
     const auto groundOf = [](bool dark) -> std::optional<QRgb> {
       const ProgramPalette palette(dark);
       std::optional<QRgb> ground;
-      QElapsedTimer waited;
-      waited.start();
-      QTimer poll;
-      connect(&poll, &QTimer::timeout, [&] {
-        QWidget* window = QApplication::activeModalWidget();
-        if (window == nullptr) return;
-        auto* box = qobject_cast<QMessageBox*>(window) != nullptr ? qobject_cast<QMessageBox*>(window)
-                                                                : window->findChild<QMessageBox*>();
-        const bool exposed = window->windowHandle() != nullptr && window->windowHandle()->isExposed();
-        if (box != nullptr && exposed) ground = window->grab().toImage().pixel(box->mapTo(window, QPoint(2, 2)));
-        if (ground || waited.hasExpired(10000)) window->close();
+      lookAtStartupError(QStringLiteral("cannot open the lock"), [&](QWidget& window, QMessageBox& box) {
+        ground = window.grab().toImage().pixel(box.mapTo(&window, QPoint(2, 2)));
       });
-      poll.start(20);
-      quillmar::showStartupError(QStringLiteral("cannot open the lock"));
       return ground;
     };
     const auto dark = groundOf(true);

@@ -5,16 +5,15 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
 #include <memory>
 
 #include "form_facts.h"
 #include "named_child.h"
-#include "platform_start.h"
 #include "program_main.h"
 #include "stand_in_opener.h"
+#include "startup_error_box.h"
 #include "tform1.h"
 #include "title_bar_frame.h"
 
@@ -111,21 +110,15 @@ class TitleBarTest : public QObject {
   void startupErrorOffersNoMaximiseAndEndsWithOk() {
     QString shown;
     QMargins margins(-1, -1, -1, -1);
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, [&] {
-      QWidget* window = QApplication::activeModalWidget();
-      if (window == nullptr || window->windowHandle() == nullptr || !window->windowHandle()->isExposed()) return;
-      auto* box = qobject_cast<QMessageBox*>(window) != nullptr ? qobject_cast<QMessageBox*>(window)
-                                                              : window->findChild<QMessageBox*>();
-      if (box == nullptr) return;
-      poll.stop();
-      shown = box->text();
-      margins = window->windowHandle()->frameMargins();
-      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-    });
-    poll.start(50);
-    quillmar::showStartupError(QStringLiteral("cannot open the lock"));
+    bool visibleAfterOk = true;
+    QVERIFY(lookAtStartupError(QStringLiteral("cannot open the lock"), [&](QWidget& window, QMessageBox& box) {
+      shown = box.text();
+      margins = window.windowHandle()->frameMargins();
+      QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+      visibleAfterOk = window.isVisible();
+    }));
     QVERIFY(shown.endsWith(QStringLiteral("cannot open the lock")));
+    QVERIFY2(!visibleAfterOk, "OK did not end the box");
     if (quillmar::needsOwnTitleBar()) QCOMPARE(margins, QMargins());
   }
 };

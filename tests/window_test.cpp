@@ -28,6 +28,7 @@
 #include "named_child.h"
 #include "program_main.h"
 #include "stand_in_opener.h"
+#include "startup_error_box.h"
 #include "tform1.h"
 #include "window_texts.h"
 
@@ -642,15 +643,11 @@ class WindowTest : public QObject {
     const QString reason = path + QStringLiteral(" not a private directory of this user");
     QString shown;
     bool pathWhole = false;
-    QTimer::singleShot(0, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr) return;
-      shown = box->windowTitle() + "|" + box->text();
-      const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    lookAtStartupError(reason, [&](QWidget& window, QMessageBox& box) {
+      shown = window.windowTitle() + "|" + box.text();
+      const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
       pathWhole = label != nullptr && label->width() >= label->fontMetrics().horizontalAdvance(path);
-      box->accept();
     });
-    quillmar::showStartupError(reason);
     QCOMPARE(shown, QString::fromUtf8(quillmar::kWindowTitle) + "|" + QString::fromUtf8(quillmar::kCannotStartMessage) + reason);
     QVERIFY(pathWhole);
   }

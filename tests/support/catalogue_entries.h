@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,5 +20,15 @@ inline std::vector<int> numbers(int first, int last) {
 
 // The entries that name PPPoE, in any case.
 inline const std::vector<int> kPppoeEntries = {1, 2, 3, 4, 5, 6, 7, 13, 16, 17, 29};
+
+// The entries by their numbers as a Windows multi-line box holds them, one a line.
+inline std::string windowsBoxText(const std::vector<int>& numbers) {
+  std::string text;
+  for (const int n : numbers) {
+    if (!text.empty()) text += "\r\n";
+    text += entry(n);
+  }
+  return text;
+}
 
 }  // namespace quillmar::testing

@@ -8,7 +8,7 @@
 #include <map>
 #include <sstream>
 
-#include "catalogue.h"
+#include "catalogue_entries.h"
 #include "form1_layout.h"
 #include "lookup.h"
 #include "window_texts.h"
@@ -19,22 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The result box's text: the given catalogue entries, one a line.
-std::string entries(const std::vector<int>& numbers) {
-  std::string joined;
-  for (const int n : numbers) {
-    if (!joined.empty()) joined += "\r\n";
-    joined += quillmar::builtinCatalogue()[static_cast<std::size_t>(n - 1)];
-  }
-  return joined;
-}
-
-std::string range(int first, int last) {
-  std::vector<int> numbers;
-  for (int n = first; n <= last; ++n) numbers.push_back(n);
-  return entries(numbers);
-}
-
 // What it shows beyond the form's captions, which BothWindows holds to the Linux window's.
 TEST_F(WindowsWindow, OpensWithEmptyBoxesTheCatalogueAndTheVersion) {
   EXPECT_EQ(run({QUILLMAR_XDOTOOL, "search", "--name", "^" + std::string(kWindowTitle) + "$"},
@@ -44,7 +28,7 @@ TEST_F(WindowsWindow, OpensWithEmptyBoxesTheCatalogueAndTheVersion) {
       {IDC_EDIT_SOFTVER, QUILLMAR_VERSION_TEXT},
       {IDC_EDIT1, ""},
       {IDC_MEMO_SHOW, ""},
-      {IDC_MEMO_DATA, range(1, 29)},
+      {IDC_MEMO_DATA, windowsBoxText(numbers(1, 29))},
   };
   for (const auto& [id, expected] : shown) EXPECT_EQ(text(id), expected) << "control " << id;
 }
@@ -104,12 +88,12 @@ struct QueryCase {
 
 TEST_F(WindowsWindow, EnterInTheQueryBoxShowsTheMatches) {
   const std::vector<QueryCase> cases = {
-      {"691", entries({24})},
+      {"691", windowsBoxText({24})},
       {"999", std::string(quillmar::kNotFoundMessage)},
-      {"6", range(1, 24)},
-      {"PPPoE", entries({1, 2, 3, 4, 5, 6, 7, 13, 16, 17, 29})},
-      {"pppoe", entries({1, 2, 3, 4, 5, 6, 7, 13, 16, 17, 29})},
-      {"56K", entries({23})},
+      {"6", windowsBoxText(numbers(1, 24))},
+      {"PPPoE", windowsBoxText(kPppoeEntries)},
+      {"pppoe", windowsBoxText(kPppoeEntries)},
+      {"56K", windowsBoxText({23})},
       {"", std::string(quillmar::kNotFoundMessage)},
   };
   for (const auto& c : cases) {
@@ -135,7 +119,7 @@ TEST_F(WindowsWindow, QueryButtonByEnterAndSpaceAndKeyboardFocusSelectsTheQuery)
   keys({"key", "Tab"});
   ASSERT_TRUE(waitUntil([&] { return probe("focus") == std::to_string(IDC_BUTTON1); }));
   keys({"key", "Return"});
-  EXPECT_TRUE(waitUntil([&] { return text(IDC_MEMO_SHOW) == entries({6}); }, 5s));
+  EXPECT_TRUE(waitUntil([&] { return text(IDC_MEMO_SHOW) == windowsBoxText({6}); }, 5s));
   keys({"key", "shift+Tab"});
   ASSERT_TRUE(waitUntil([&] { return probe("focus") == std::to_string(IDC_EDIT1); }));
   EXPECT_EQ(probe("select " + std::to_string(IDC_EDIT1)), "0 3") << "Tab into the box selects its text";
