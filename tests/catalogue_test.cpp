@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <string>
 
 #include "catalogue.h"
 #include "catalogue_entries.h"
+#include "in_charset.h"
 #include "utf8.h"
 
 namespace {
@@ -53,19 +52,9 @@ constexpr EntryShape kShapes[] = {
 };
 
 std::string toGbk(std::string_view utf8) {
-  iconv_t cd = iconv_open("GBK", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv has no GBK");
-  std::string in(utf8);
-  std::string out(in.size() * 2, '\0');
-  char* src = in.data();
-  char* dst = out.data();
-  std::size_t inLeft = in.size();
-  std::size_t outLeft = out.size();
-  const std::size_t rc = iconv(cd, &src, &inLeft, &dst, &outLeft);
-  iconv_close(cd);
-  if (rc == static_cast<std::size_t>(-1)) throw std::runtime_error("not representable in GBK");
-  out.resize(out.size() - outLeft);
-  return out;
+  const auto gbk = quillmar::testing::inCharset(utf8, "GBK");
+  if (!gbk) throw std::runtime_error("not representable in GBK");
+  return *gbk;
 }
 
 TEST(Catalogue, HasTheTwentyNineEntriesInOrder) {
