@@ -10,12 +10,8 @@ size="$3, $4"
 test_name=wayland_decorations_test
 . "$(dirname "$0")/support/weston_session.sh"
 
-QT_QPA_PLATFORM=offscreen "$compositor" quillmar-decorated >"$XDG_RUNTIME_DIR/compositor.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/quillmar-decorated" ] && break; sleep 0.1; done
-[ -S "$XDG_RUNTIME_DIR/quillmar-decorated" ] || fail "the compositor did not start: $(cat "$XDG_RUNTIME_DIR/compositor.log")"
-env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=quillmar-decorated XDG_SESSION_TYPE=wayland WAYLAND_DEBUG=client \
-  "$quillmar" 2>"$log" &
+start_compositor quillmar-decorated env QT_QPA_PLATFORM=offscreen "$compositor" quillmar-decorated
+"${session[@]}" WAYLAND_DEBUG=client "$quillmar" 2>"$log" &
 pids+=($!)
 for _ in $(seq 100); do grep -q 'xdg_toplevel@[0-9]*\.set_min_size(' "$log" && break; sleep 0.1; done
 grep -q "xdg_toplevel@[0-9]*\.set_min_size($size)" "$log" && grep -q "xdg_toplevel@[0-9]*\.set_max_size($size)" "$log" ||

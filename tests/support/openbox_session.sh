@@ -1,13 +1,7 @@
-# Sourced by the tests that need a real window manager: a runtime directory
-# of their own, removed at the end with every process they started (pids),
-# and openbox managing the display in DISPLAY.
+# Sourced by the tests that need a real window manager: openbox managing the
+# display in DISPLAY, in a session of the test's own (test_session.sh).
 # Before sourcing, set test_name (the name failures are told under).
-export XDG_RUNTIME_DIR
-XDG_RUNTIME_DIR=$(mktemp -d)
-chmod 700 "$XDG_RUNTIME_DIR"
-pids=()
-trap 'kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$XDG_RUNTIME_DIR"' EXIT
-fail() { echo "$test_name: $*" >&2; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/test_session.sh"
 
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)

@@ -1,0 +1,10 @@
+# Sourced by the session set-ups: a runtime directory of the test's own,
+# removed at the end with every process the test started (pids), killed with
+# the signal in kill_signal (TERM unless set), and fail, which ends the test
+# telling why under test_name.
+export XDG_RUNTIME_DIR
+XDG_RUNTIME_DIR=$(mktemp -d)
+chmod 700 "$XDG_RUNTIME_DIR"
+pids=()
+trap 'kill -"${kill_signal:-TERM}" "${pids[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fail() { echo "$test_name: $*" >&2; exit 1; }
