@@ -2,7 +2,6 @@
 // an entry is UTF-8 the oracle compares characters, decoded by glibc's iconv,
 // not bytes, so a match that split a character would show; other entries it
 // compares byte by byte. Its folding is the C locale's toupper.
-#include <iconv.h>
 
 #include <algorithm>
 #include <cctype>
@@ -16,25 +15,18 @@
 #include <vector>
 
 #include "catalogue.h"
+#include "in_charset.h"
 #include "lookup.h"
 
 namespace {
 
 // The text's code points, or nullopt where it is not UTF-8.
 std::optional<std::u32string> decoded(std::string_view text) {
-  const iconv_t decoder = iconv_open("UTF-32LE", "UTF-8");
-  std::string in(text);
-  std::string out(in.size() * 4, '\0');
-  char* from = in.data();
-  char* to = out.data();
-  std::size_t fromLeft = in.size();
-  std::size_t toLeft = out.size();
-  const bool ok = iconv(decoder, &from, &fromLeft, &to, &toLeft) != static_cast<std::size_t>(-1);
-  iconv_close(decoder);
-  if (!ok) return std::nullopt;
+  const auto out = quillmar::testing::inCharset(text, "UTF-32LE");
+  if (!out) return std::nullopt;
   std::u32string points;
-  for (std::size_t i = 0; i + 4 <= out.size() - toLeft; i += 4) {
-    const auto byte = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(out[i + k])); };
+  for (std::size_t i = 0; i + 4 <= out->size(); i += 4) {
+    const auto byte = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>((*out)[i + k])); };
     points.push_back(byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24);
   }
   return points;
