@@ -197,12 +197,15 @@ TEST_F(WindowStarts, ARunWritesNothingButItsLock) {
   EXPECT_EQ(filesUnder(root_), std::vector<fs::path>{"runtime/com.karvost.quillmar.lock"});
 }
 
-// The window's own test session: lookups by button and key, pastes, update and exit.
+// The window's own test sessions: lookups by button and key, pastes, update and exit.
 TEST_F(WindowStarts, AQuerySessionWritesNothing) {
   auto env = freshSession(root_);
   env.push_back("QT_QPA_PLATFORM=offscreen");
-  const auto done = quillmar::testing::run({QUILLMAR_WINDOW_TESTS, "-silent"}, env);
-  EXPECT_EQ(done.exitCode, 0) << done.out << done.err;
+  for (const char* tests :
+       {QUILLMAR_LOOKUP_TESTS, QUILLMAR_PASTE_TESTS, QUILLMAR_ENTER_TESTS, QUILLMAR_UPDATE_TESTS, QUILLMAR_BOXES_TESTS}) {
+    const auto done = quillmar::testing::run({tests, "-silent"}, env);
+    EXPECT_EQ(done.exitCode, 0) << tests << ": " << done.out << done.err;
+  }
   EXPECT_EQ(filesUnder(root_), std::vector<fs::path>{});
 }
 
