@@ -2,20 +2,38 @@
 """The window as a screen reader meets it: through the AT-SPI accessibility
 bus, every control a user can reach by keyboard has a name, and the hidden
 catalogue box is not one of them. Runs under dbus-run-session and Xvfb.
-Usage: screen_reader_test.py QUILLMAR"""
+Usage: screen_reader_test.py QUILLMAR FORM   (the window's configured Designer form)"""
 import os
 import subprocess
 import sys
 import tempfile
 import time
+import xml.etree.ElementTree as ET
 
 import pyatspi
 
-EXPECTED = {  # what a user reaches by keyboard: name and role
-    ("选项卡", "filler"), ("查询", "page tab"), ("关于", "page tab"),
-    ("输入查询的代码(如:691):", "text"), ("查询", "push button"), ("查询结果", "text"),
-    ("更新", "push button"), ("退出", "push button"), ("版本", "text"),
-}
+# The role a screen reader gives each kind of control the keyboard reaches.
+ROLES = {"QTabWidget": "filler", "QPushButton": "push button", "QLineEdit": "text", "quillmar::ResultBox": "text"}
+
+
+def reachable(form_path):
+    """What a user reaches by keyboard, as the form names it: name and role.
+    A control a label names is called by the label's caption, another by its
+    own name or caption; each page by its tab's caption."""
+    form = ET.parse(form_path).getroot()
+    labels = {w.findtext("property[@name='buddy']/cstring"): w.findtext("property[@name='text']/string")
+              for w in form.iter("widget") if w.find("property[@name='buddy']") is not None}
+    controls = set()
+    for widget in form.iter("widget"):
+        role = ROLES.get(widget.get("class"))
+        if role is None or widget.findtext("property[@name='focusPolicy']/enum") == "Qt::NoFocus":
+            continue
+        name = (labels.get(widget.get("name")) or widget.findtext("property[@name='accessibleName']/string")
+                or widget.findtext("property[@name='text']/string"))
+        controls.add((name, role))
+        if widget.get("class") == "QTabWidget":
+            controls |= {(page.findtext("attribute[@name='title']/string"), "page tab") for page in widget.findall("widget")}
+    return controls
 
 
 def find_application(name, deadline):
@@ -37,7 +55,7 @@ def walk(node):
             yield from walk(child)
 
 
-def check(app):
+def check(app, expected):
     """The failures of one walk of the tree, and the controls it reached."""
     failures = []
     reached = set()
@@ -51,12 +69,13 @@ def check(app):
         reached.add((node.name, role))
         if "Memo_Data" in (node.description or "") or node.name.startswith("【错误"):
             failures.append("the hidden catalogue box can be reached")
-    for name, role in sorted(EXPECTED - reached):
+    for name, role in sorted(expected - reached):
         failures.append(f"no {role} named {name!r}")
     return failures, reached
 
 
 def main():
+    expected = reachable(sys.argv[2])
     runtime = tempfile.TemporaryDirectory()
     env = dict(os.environ, XDG_RUNTIME_DIR=runtime.name, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
     program = subprocess.Popen([sys.argv[1]], env=env)
@@ -69,7 +88,7 @@ def main():
         # every expected control, or the deadline has passed.
         deadline = time.time() + 20
         while True:
-            failures, reached = check(app)
+            failures, reached = check(app, expected)
             if not failures or time.time() > deadline:
                 break
             time.sleep(0.2)
