@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "dpi_switch.h"
+#include "form_facts.h"
 #include "wine_session.h"
 
 namespace quillmar::testing {
@@ -65,7 +66,7 @@ class WindowsWindowBeforeWindows10 : public WindowsWindowAtScale {
   void look(int dpi, bool withFrame, Seen& seen) {
     const std::string client = clientAt(dpi);
     ASSERT_TRUE(waitUntil([&] { return probe("client") == client; })) << "not " << client << " but " << probe("client");
-    ASSERT_TRUE(waitUntil([&] { return xFocus() == "Quillmar"; })) << "the window never got the keyboard";
+    ASSERT_TRUE(waitUntil([&] { return xFocus() == kWindowTitle; })) << "the window never got the keyboard";
     std::string pixels = probe("pixels");
     ASSERT_TRUE(waitUntil([&] {
       const std::string before = std::exchange(pixels, probe("pixels"));
