@@ -3,12 +3,13 @@
 #include <QApplication>
 #include <QLabel>
 
+#include "form_facts.h"
 #include "quit_on_first_paint.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLabel window(QStringLiteral("输入查询的代码"));
-  window.setFixedSize(466, 325);
+  window.setFixedSize(quillmar::kWindowWidth, quillmar::kWindowHeight);
   QuitOnFirstPaint quit;
   window.installEventFilter(&quit);
   window.show();
