@@ -2,8 +2,8 @@
 """Makes the header of the window's facts that code below the windows, the
 windows themselves and their tests take from the Designer form: the title,
 the size, the font, the banner's strip, the boxes' length limit and every
-text the window shows when it starts. Prints the window's width and height,
-as a CMake list, for the tests that are scripts.
+text the window shows when it starts. Prints the window's width and height
+and the banner's, as a CMake list, for the build's and the tests' scripts.
 
 Usage: form_facts.py FORM.ui FACTS.h
 """
@@ -104,7 +104,7 @@ inline constexpr ShownText kShownTexts[] = {{
 
 }}  // namespace quillmar
 """)
-    print(f"{width};{height}", end="")
+    print(f"{width};{height};{banner[2]};{banner[3]}", end="")
 
 
 if __name__ == "__main__":
