@@ -46,15 +46,18 @@ bool namesUtf8(std::string_view locale) {
 
 // The locale's character set where text must be converted to it; empty where
 // UTF-8 goes out as it is. A UTF-8 locale's name says so, and then the locale
-// need not be loaded.
-std::string localeCodeset() {
-  if (namesUtf8(ctypeLocaleName())) return {};
-  const char* locale = std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  if (takesUtf8(locale, codeset)) return {};
-  // A character set iconv cannot convert leaves the text as UTF-8.
-  if (!IconvText(codeset, "UTF-8").opened() || !IconvText("UTF-8", codeset).opened()) return {};
-  return codeset;
+// need not be loaded. Found once: the arguments and both streams ask.
+const std::string& localeCodeset() {
+  static const std::string found = [] {
+    if (namesUtf8(ctypeLocaleName())) return std::string();
+    const char* locale = std::setlocale(LC_CTYPE, "");
+    const char* codeset = nl_langinfo(CODESET);
+    if (takesUtf8(locale, codeset)) return std::string();
+    // A character set iconv cannot convert leaves the text as UTF-8.
+    if (!IconvText(codeset, "UTF-8").opened() || !IconvText("UTF-8", codeset).opened()) return std::string();
+    return std::string(codeset);
+  }();
+  return found;
 }
 
 int writeAll(int fd, std::string_view bytes) {
@@ -70,7 +73,7 @@ int writeAll(int fd, std::string_view bytes) {
 }  // namespace
 
 std::optional<std::vector<std::string>> utf8Arguments(int argc, char** argv) {
-  const std::string codeset = localeCodeset();
+  const std::string& codeset = localeCodeset();
   std::optional<IconvText> fromLocale;
   if (!codeset.empty()) fromLocale.emplace("UTF-8", codeset.c_str());
   std::vector<std::string> args;
@@ -83,7 +86,7 @@ std::optional<std::vector<std::string>> utf8Arguments(int argc, char** argv) {
 }
 
 std::string argumentEncoding() {
-  const std::string codeset = localeCodeset();
+  const std::string& codeset = localeCodeset();
   return codeset.empty() ? "UTF-8" : codeset;
 }
 
