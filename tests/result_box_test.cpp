@@ -1,40 +1,31 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include <memory>
 
-#include "catalogue_entries.h"
-#include "named_child.h"
 #include "program_main.h"
-#include "tform1.h"
+#include "shown_window.h"
 
 // Undo in the result box takes back what the user typed or pasted there,
 // never what the lookup wrote: the program's writes are not the user's edits.
-class ResultBoxTest : public QObject {
+class ResultBoxTest : public ShownWindowTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<quillmar::TForm1> form_;
-
-  QPlainTextEdit* result() { return namedChild<QPlainTextEdit>(*form_, "Memo_show"); }
-
   // 691 looked up as the user does it, by the button or by Enter.
   void lookUp691(bool byEnter) {
-    auto* edit = namedChild<QLineEdit>(*form_, "Edit1");
-    edit->setText(QStringLiteral("691"));
+    edit()->setText(QStringLiteral("691"));
     if (byEnter) {
-      edit->setFocus();
-      QTest::keyClick(edit, Qt::Key_Return);
+      edit()->setFocus();
+      QTest::keyClick(edit(), Qt::Key_Return);
     } else {
-      QTest::mouseClick(namedChild<QPushButton>(*form_, "Button1"), Qt::LeftButton);
+      QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
     }
-    QCOMPARE(result()->toPlainText(), QString::fromUtf8(quillmar::testing::entry(24)));
+    QCOMPARE(result()->toPlainText(), entry(24));
     result()->setFocus();
     result()->moveCursor(QTextCursor::End);
   }
@@ -49,13 +40,6 @@ class ResultBoxTest : public QObject {
   }
 
  private slots:
-  void init() {
-    form_ = std::make_unique<quillmar::TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-  }
-  void cleanup() { form_.reset(); }
-
   void undoAfterALookupKeepsTheResult_data() {
     QTest::addColumn<bool>("byEnter");
     QTest::newRow("by 查询") << false;
