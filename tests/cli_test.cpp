@@ -17,6 +17,7 @@
 #include "case_name.h"
 #include "catalogue_entries.h"
 #include "child_process.h"
+#include "in_charset.h"
 #include "lookup.h"
 #include "translations.h"
 
@@ -281,9 +282,9 @@ Shown shownIn(const std::string& utf8, const char* charset) {
 
 // The text in GB18030, as a user of a zh_CN.GB18030 locale types and reads it.
 std::string inGb18030(const std::string& utf8) {
-  const Shown shown = shownIn(utf8, "GB18030");
-  EXPECT_EQ(shown.lost, 0u) << utf8;
-  return shown.text;
+  const auto text = quillmar::testing::inCharset(utf8, "GB18030");
+  EXPECT_TRUE(text.has_value()) << utf8;
+  return text.value_or(std::string());
 }
 
 struct LocaleCase {
