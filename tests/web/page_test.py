@@ -128,15 +128,20 @@ def paste(text):
     browser.page("Input.dispatchKeyEvent", type="keyUp", key="v", code="KeyV", modifiers=2, windowsVirtualKeyCode=86)
 
 
-def look_up_by(how, query):
-    """The result lines after typing the query and asking as `how` does."""
+def results_after(how):
+    """The result lines that asking as `how` does puts in the emptied result box."""
     browser.evaluate("document.getElementById('Memo_show').replaceChildren()")
-    focus_query_box()
-    if query:
-        browser.page("Input.insertText", text=query)
     how()
     browser.wait_for("document.getElementById('Memo_show').children.length")
     return result_lines()
+
+
+def look_up_by(how, query):
+    """The result lines after typing the query and asking as `how` does."""
+    focus_query_box()
+    if query:
+        browser.page("Input.insertText", text=query)
+    return results_after(how)
 
 
 class LookupPage:
@@ -174,11 +179,8 @@ class LookupPage:
         # Written as '?', as a careless conversion would, the query would find entry 29.
         for query in ["\ud800号", "691\udc00", "\udbff"]:
             with self.subTest(query=ascii(query)):
-                browser.evaluate("document.getElementById('Memo_show').replaceChildren()")
                 focus_query_box(query)
-                press_enter()
-                browser.wait_for("document.getElementById('Memo_show').children.length")
-                self.assertEqual(result_lines(), command_line(""))
+                self.assertEqual(results_after(press_enter), command_line(""))
 
     def test_pastes_go_in_as_into_the_windows_box(self):
         cases = [
@@ -196,9 +198,7 @@ class LookupPage:
                 focus_query_box()
                 paste(pasted)
                 self.assertEqual(browser.evaluate("document.getElementById('Edit1').value"), kept)
-                press_enter()
-                browser.wait_for("document.getElementById('Memo_show').children.length")
-                self.assertEqual(result_lines(), command_line(kept))
+                self.assertEqual(results_after(press_enter), command_line(kept))
 
     def test_screen_reader_finds_the_box_by_its_label(self):
         for selector, role, name in [("#Edit1", "textbox", widget_text(FORM_ROOT, "Label1", "text")),
