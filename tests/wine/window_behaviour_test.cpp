@@ -61,10 +61,7 @@ std::map<std::uint64_t, std::u16string> annotatedNames(const std::string& trace)
 }
 
 TEST_F(WineSession, NamesTheControlsNoLabelNames) {
-  window_ = std::make_unique<ChildProcess>(std::vector<std::string>{QUILLMAR_WINE, QUILLMAR_EXE},
-      environment("-all,fixme+oleacc"));
-  ASSERT_TRUE(waitUntil([&] { return probe("client") == clientAt(96); })) << "no window appeared";
-  ASSERT_TRUE(waitUntil([&] { return xFocus() == kWindowTitle; })) << "the window never took input";
+  ASSERT_NO_FATAL_FAILURE(open("-all,fixme+oleacc"));
   std::map<int, std::uint64_t> handles;
   std::istringstream listed(probe("handles"));
   for (int id = 0; listed >> id;) listed >> handles[id];

@@ -188,9 +188,7 @@ class WindowsWindowInAStandInFace : public WineSession {
 };
 
 TEST_F(WindowsWindowInAStandInFace, KeepsEveryLabelInsideAndEveryButtonWorks) {
-  window_ = start();
-  ASSERT_TRUE(waitUntil([&] { return probe("client") == clientAt(96); })) << "no window appeared";
-  ASSERT_TRUE(waitUntil([&] { return xFocus() == kWindowTitle; })) << "the window never took input";
+  ASSERT_NO_FATAL_FAILURE(open());
   const auto found = boxes(probe("boxes"));
   expectLaidOut(found, 96, Face::Wide);
   ASSERT_EQ(probe("fits " + std::to_string(IDC_LABEL1) + " 96"), "0") << "the face is not wide enough to test";

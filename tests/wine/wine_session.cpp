@@ -172,7 +172,7 @@ void WindowsWindow::SetUp() {
   open();
 }
 
-void WindowsWindow::open(const std::string& debug) {
+void WineSession::open(const std::string& debug) {
   window_ = start({}, debug);
   ASSERT_TRUE(waitUntil([&] { return probe("client") == clientAt(96); })) << "no window appeared";
   // Wine gives the new window the X input focus a moment after it shows;

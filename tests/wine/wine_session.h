@@ -47,6 +47,8 @@ class WineSession : public ::testing::Test {
 
   std::vector<std::string> environment(const std::string& debug = "-all") const;
   std::unique_ptr<ChildProcess> start(const std::vector<std::string>& how = {}, const std::string& debug = "-all") const;
+  // Starts the window, tracing wine's debug channels given, and waits until it has the keyboard.
+  void open(const std::string& debug = "-all");
   void wine(const std::vector<std::string>& args) const;
   // Ends every program of the session, the probe with them.
   void endSession();
@@ -75,8 +77,6 @@ class WineSession : public ::testing::Test {
 class WindowsWindow : public WineSession {
  protected:
   void SetUp() override;
-  // Starts the window, tracing wine's debug channels given, and waits until it has the keyboard.
-  void open(const std::string& debug = "-all");
   // Tab from the tab control to the query box, which then holds only the query.
   void query(const std::string& text);
 };
