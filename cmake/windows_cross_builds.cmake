@@ -1,8 +1,9 @@
-# The Windows programs, 64- and 32-bit, cross-built with MinGW-w64 inside this
-# build tree: libjpeg-turbo from Debian's own source package, built once for
-# each processor, then this project with that processor's toolchain. The
-# installer holding both and a portable zip for each are made from the two
-# builds. The results are tested here under wine.
+# Read by the Linux build: the Windows programs, 64- and 32-bit, cross-built
+# with MinGW-w64 inside this build tree: libjpeg-turbo from Debian's own source
+# package, built once for each processor, then this project with that
+# processor's toolchain (where packaging/windows_install.cmake says what each
+# installs). windows_packages.cmake makes the installer holding both and a
+# portable zip for each from the two builds. The results are tested here under wine.
 include(ExternalProject)
 
 set(windows_root ${CMAKE_BINARY_DIR}/windows)
@@ -99,4 +100,4 @@ foreach(arch IN LISTS QUILLMAR_WINDOWS_ARCHES)
     WINDOWS_PROGRAMS "${build}/ui/win32/quillmar.exe;${build}/cli/quillmar-lookup.exe")
 endforeach()
 
-include(${PROJECT_SOURCE_DIR}/packaging/windows/packages.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/windows_packages.cmake)

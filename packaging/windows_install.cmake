@@ -1,6 +1,8 @@
-# What a Windows copy holds: both programs, the read-me and the notices of what
-# they are built from (their own, libjpeg-turbo's and the MinGW-w64 runtime's,
-# which are linked in). The installer and the zips are made from this tree.
+# Read by each Windows build: what a Windows copy holds, both programs, the
+# read-me and the notices of what they are built from (their own,
+# libjpeg-turbo's and the MinGW-w64 runtime's, which are linked in). The Linux
+# build makes the installer and the zips from this tree
+# (cmake/windows_packages.cmake).
 install(TARGETS quillmar quillmar-lookup RUNTIME DESTINATION .)
 configure_file(windows/README.txt.in ${CMAKE_CURRENT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt DESTINATION .)

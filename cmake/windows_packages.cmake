@@ -1,4 +1,5 @@
-# The Windows packages, made from both Windows builds: a portable zip for each
+# Read by the Linux build: the Windows packages, made from what both Windows
+# builds install (packaging/windows_install.cmake): a portable zip for each
 # processor and one installer that puts the matching program in place. Both
 # are dated by SOURCE_DATE_EPOCH throughout, so that they rebuild byte for byte.
 find_program(MAKENSIS makensis REQUIRED)
