@@ -5,12 +5,13 @@
 # maximise); a second start has it activated where the compositor allows it
 # and ends at once with exit code 0, and the guard is free again once the
 # first copy is gone. The title bar's own tests then run there too.
-# Usage: wayland_test.sh QUILLMAR TITLE_BAR_TESTS WIDTH HEIGHT   (the window's size in the form)
+# Usage: wayland_test.sh QUILLMAR TITLE_BAR_TESTS WIDTH HEIGHT BAR_HEIGHT
+#   (the window's size in the form, and its title bar's height at the session's font)
 set -euo pipefail
 quillmar=$1
 title_bar_tests=$2
-# Under a 24-pixel title bar, in a border of one pixel.
-size="$(($3 + 2)), $(($4 + 24 + 2))"
+# Under the title bar, in a border of one pixel.
+size="$(($3 + 2)), $(($4 + $5 + 2))"
 test_name=wayland_test
 . "$(dirname "$0")/support/weston_session.sh"
 start_weston quillmar-test --backend=headless-backend.so

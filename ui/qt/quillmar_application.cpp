@@ -1,12 +1,12 @@
 #include "quillmar_application.h"
 
+#include <QFile>
 #include <QIcon>
 #include <QImageReader>
 #include <QLibraryInfo>
 #include <QPixmap>
 
 #include "form_facts.h"
-#include "skin.h"
 
 namespace quillmar {
 namespace {
@@ -17,6 +17,17 @@ QPixmap pngResource(const QString& path) {
   QImageReader reader(path, "png");
   reader.setAutoDetectImageFormat(false);
   return QPixmap::fromImage(reader.read());
+}
+
+// The program's own look, worn by every window it shows, message boxes
+// included: frame colours, buttons, edit boxes, group boxes, tabs, status bar
+// and scroll bars, from the style sheet built into the program. The title bar
+// stays the desktop's, except where the windows draw their own.
+void wearSkin(QApplication& app) {
+  // A style sheet would otherwise stop fonts being passed on to controls.
+  QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
+  QFile sheet(QStringLiteral(":/skin/quillmar.qss"));
+  if (sheet.open(QIODevice::ReadOnly)) app.setStyleSheet(QString::fromUtf8(sheet.readAll()));
 }
 
 }  // namespace

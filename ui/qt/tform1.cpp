@@ -6,8 +6,10 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
+#include <QValidator>
 
 #include <string>
 #include <utility>
@@ -15,8 +17,6 @@
 #include "banner.h"
 #include "box_text.h"
 #include "desktop_text_scale.h"
-#include "enter_clicks_button.h"
-#include "first_line_validator.h"
 #include "form_facts.h"
 #include "message_box.h"
 #include "update_address.h"
@@ -88,6 +88,74 @@ void placeOnDesktop(QWidget& window) {
     window.move(placed.left, placed.top);
   }
 }
+
+// Keeps a single-line box to one line: of text pasted with line breaks only
+// the first line goes in, as single-line boxes do on Windows.
+class FirstLineValidator : public QValidator {
+ public:
+  explicit FirstLineValidator(QLineEdit* box) : QValidator(box), accepted_(box->text()) {}
+
+  State validate(QString& input, int& pos) const override {
+    static const QRegularExpression lineBreak(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]"));
+    if (!input.contains(lineBreak)) {
+      accepted_ = input;
+      return Acceptable;
+    }
+    // The box held no line break, so the new text is the last accepted one with
+    // one run inserted: find it between what is unchanged in front and behind.
+    const QString& before = accepted_;
+    qsizetype front = 0;
+    while (front < before.size() && front < input.size() && before[front] == input[front]) ++front;
+    qsizetype back = 0;
+    while (back < before.size() - front && back < input.size() - front &&
+           before[before.size() - 1 - back] == input[input.size() - 1 - back]) {
+      ++back;
+    }
+    QString inserted = input.mid(front, input.size() - front - back);
+    if (const qsizetype cut = inserted.indexOf(lineBreak); cut >= 0) inserted.truncate(cut);
+    input = input.left(front) + inserted + input.right(back);
+    pos = static_cast<int>(front + inserted.size());
+    if (input.contains(lineBreak)) return Invalid;
+    accepted_ = input;
+    return Acceptable;
+  }
+
+ private:
+  // The box's text as last validated: by the time validate() runs, the box
+  // already holds the new text.
+  mutable QString accepted_;
+};
+
+// Enter clicks the push button that has the keyboard focus, as Space does,
+// but not with Shift, Ctrl or Alt held, and once a press however long it is
+// held. Installed on each of the window's buttons.
+class EnterClicksButton : public QObject {
+ public:
+  explicit EnterClicksButton(QObject* parent) : QObject(parent) {}
+
+  void watch(QPushButton& button) { button.installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (button == nullptr || (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)) return false;
+    if (event->type() == QEvent::KeyRelease) {
+      enterReleasedAt_ = key.timestamp();
+      return false;
+    }
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    // The X server repeats a held key as a release and a press of one
+    // timestamp, which Qt does not always mark as a repeat.
+    const bool repeated = key.isAutoRepeat() || (key.timestamp() != 0 && key.timestamp() == enterReleasedAt_);
+    if (!repeated) button->click();
+    return true;
+  }
+
+ private:
+  quint64 enterReleasedAt_ = 0;
+};
 
 // Long enough for xdg-open to find no browser or fail to hand the address on.
 constexpr qint64 kBrowserReachedAfterMs = 3000;

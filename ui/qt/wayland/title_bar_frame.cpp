@@ -19,7 +19,7 @@
 namespace quillmar {
 namespace {
 
-constexpr int kLeastBarHeight = 24;
+constexpr int kLeastBarHeight = QUILLMAR_LEAST_TITLE_BAR_HEIGHT;
 // A window's edge, so that it stands out from a white page behind it.
 constexpr int kBorder = 1;
 
