@@ -13,6 +13,9 @@ desktop-file-validate "$scratch/tree/usr/share/applications/quillmar.desktop"
 # notification; without one a later start cannot bring the window forward.
 grep -qx 'StartupNotify=true' "$scratch/tree/usr/share/applications/quillmar.desktop" ||
   { echo "the desktop entry does not take part in start-up notification" >&2; exit 1; }
+# One window: the desktop offers no "New Window", which would only bring it forward.
+grep -qx 'X-GNOME-SingleWindow=true' "$scratch/tree/usr/share/applications/quillmar.desktop" ||
+  { echo "the desktop entry does not say the program has a single window" >&2; exit 1; }
 appstreamcli validate --no-net "$scratch/tree/usr/share/metainfo/com.karvost.quillmar.metainfo.xml"
 # The pages render without a warning of troff's: English in the C locale and
 # in a Chinese one, and Chinese wherever the terminal takes UTF-8. The Chinese
@@ -32,7 +35,7 @@ for page in quillmar quillmar-lookup; do
   done
   # A line break in the source is no space on the page between two Chinese
   # characters, before or after Chinese punctuation, or between a Chinese
-  # character and a quote.
+  # character and a quote or an ASCII parenthesis: "代码(例如".
   page_text=$(LC_ALL=zh_CN.UTF-8 MANWIDTH=1000 man -l "$scratch/tree/usr/share/man/zh_CN/man1/$page.1.gz" 2>/dev/null)
   while read -r joined; do
     [[ "$page_text" == *"$joined"* ]] || { echo "zh_CN $page.1 puts a space inside $joined" >&2; exit 1; }
@@ -41,8 +44,8 @@ for page in quillmar quillmar-lookup; do
     while (/(\S)\n\t*(?=(\S))/g) {
       my ($before, $after) = ($1, $2);
       my ($wide_before, $wide_after) = ($before =~ /[^\x00-\x7F]/, $after =~ /[^\x00-\x7F]/);
-      print "$before$after\n" if $before =~ $punct || $after =~ $punct || ($wide_before && ($wide_after || $after eq "\"")) ||
-        ($before eq "\"" && $wide_after);
+      print "$before$after\n" if $before =~ $punct || $after =~ $punct || ($wide_before && ($wide_after || $after =~ /["(]/)) ||
+        ($before =~ /[")]/ && $wide_after);
     }' "$(dirname "$0")/../packaging/man/zh_CN/$page.1.scd")
 done
 # The messages' translations are installed where the program finds them.

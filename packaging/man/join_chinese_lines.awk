@@ -1,7 +1,8 @@
 # Chinese puts no space between words, but roff puts one at every line break
 # inside a paragraph. A text line gets roff's \c, which joins it to the next,
 # where the break falls between two Chinese characters, before or after
-# Chinese punctuation, or between a Chinese character and a quote: "更新".
+# Chinese punctuation, or between a Chinese character and a quote or an ASCII
+# parenthesis: "更新", 错误代码(例如 691).
 # Requests, and lines kept as they are (.nf to .fi), are left alone. Reads
 # bytes (LC_ALL=C), so a character is its UTF-8 bytes.
 function isText(line) { return line != "" && line !~ /^[.']/ }
@@ -22,8 +23,8 @@ function joins(line, following) {
   line = lastOf(line)
   following = firstOf(following)
   if (line ~ (punctuation() "$") || following ~ ("^" punctuation())) return 1
-  if (line ~ /[\200-\377]$/) return following ~ /^[\200-\377"]/
-  return line ~ /"$/ && following ~ /^[\200-\377]/
+  if (line ~ /[\200-\377]$/) return following ~ /^[\200-\377"(]/
+  return line ~ /[")]$/ && following ~ /^[\200-\377]/
 }
 NR > 1 {
   if (!asIs && isText(held) && isText($0) && joins(held, $0)) held = held "\\c"
