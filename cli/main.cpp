@@ -19,25 +19,42 @@ using quillmar::TextStream;
 
 enum ExitCode { kFound = 0, kNotFound = 1, kUsageError = 2, kWriteError = 3 };
 
+// In the form GNU tools give it, which help2man reads.
 Said helpText() {
+  using namespace quillmar::build_info;
   return quillmar::say(
+      "Usage: quillmar-lookup [OPTION]... [QUERY]\n"
       "Explain a dial-up (PPPoE) error code in Simplified Chinese.\n"
-      "Usage: quillmar-lookup [OPTIONS] [query]\n"
       "\n"
-      "Positionals:\n"
-      "  query TEXT                  Error code or any text to look for, as one\n"
-      "                              argument: quote it if it has spaces, and put --\n"
-      "                              before it if it starts with -\n"
+      "QUERY is an error code or any text to look for, as one argument: quote it if\n"
+      "it has spaces, and put -- before it if it starts with '-'.\n"
       "\n"
-      "Options:\n"
-      "  -h,--help                   Print this help message and exit\n"
-      "  --version                   Display program version information and exit\n"
-      "  --list                      Print the whole catalogue\n"
-      "  --json                      Print {\"query\": QUERY, \"matches\": [ENTRY, ...]}\n"
-      "                              as JSON; with --list, the catalogue as a JSON list\n"
+      "  -h, --help     display this help and exit\n"
+      "      --version  output version information and exit\n"
+      "      --list     print the whole catalogue\n"
+      "      --json     print {\"query\": QUERY, \"matches\": [ENTRY, ...]} as JSON;\n"
+      "                 with --list, the catalogue as a JSON list\n"
       "\n"
-      "Exit status: 0 when entries were found, 1 when none was, 2 for a usage error,\n"
-      "3 when the output could not be written.");
+      "Exit status:\n"
+      " 0  if entries were found,\n"
+      " 1  if none was found,\n"
+      " 2  for a usage error,\n"
+      " 3  if the output could not be written.\n"
+      "\n"
+      "Report bugs to: %s\n"
+      "Quillmar home page: <%s>",
+      {std::string(kSupportAddress), std::string(kHomePage)});
+}
+
+// What --version says after its first line, the name and version, which are
+// the same in every language.
+Said copyrightText() {
+  using namespace quillmar::build_info;
+  return quillmar::say(
+      "Copyright (C) %s %s.\n"
+      "All rights reserved. You may install and use this software free of charge.\n"
+      "It is provided \"as is\", without warranty of any kind.",
+      {std::string(kCopyrightYears), std::string(kPublisher)});
 }
 
 // In the user's language where the stream can show it, else in English.
@@ -75,12 +92,16 @@ int writtenLine(TextStream& out, std::string_view line, int code) { return writt
 
 int answered(const quillmar::Request& request) {
   using quillmar::Request;
+  namespace build_info = quillmar::build_info;
   TextStream out(1, request.json);
   switch (request.kind) {
     case Request::kHelp:
       return writtenLine(out, readable(out, helpText()), kFound);
     case Request::kVersion:
-      return writtenLine(out, "quillmar-lookup " + std::string(quillmar::build_info::kVersion), kFound);
+      return writtenLines(out,
+                          std::array<std::string, 2>{"quillmar-lookup (Quillmar) " + std::string(build_info::kVersion),
+                                                     readable(out, copyrightText())},
+                          kFound);
     case Request::kList:
       if (request.json) return writtenLine(out, nlohmann::ordered_json(quillmar::builtinCatalogue()).dump(), kFound);
       return writtenLines(out, quillmar::builtinCatalogue(), kFound);

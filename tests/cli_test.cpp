@@ -43,11 +43,24 @@ std::string allEntries() {
 
 const std::string kNotFound = std::string(quillmar::kNotFoundMessage) + "\n";
 const std::string kNotExpected = "quillmar-lookup: the following argument was not expected: ";
+const std::string kUnrecognized = "quillmar-lookup: unrecognized option ";
 
 // What the program says in Chinese, from the translations it is built with.
 const quillmar::testing::Translations& chinese() {
   static const quillmar::testing::Translations translations(QUILLMAR_CHINESE_PO);
   return translations;
+}
+
+// The message a text was filled from: each value in turn made "%s" again.
+std::string unfilled(std::string text, std::initializer_list<std::string> values) {
+  std::size_t at = 0;
+  for (const auto& value : values) {
+    at = text.find(value, at);
+    if (at == std::string::npos) break;
+    text.replace(at, value.size(), "%s");
+    at += 2;
+  }
+  return text;
 }
 
 std::string chineseUsageError(const std::string& reason) {
@@ -130,25 +143,37 @@ TEST_P(Cli, PrintsAndExitsAsExpected) {
   }
 }
 
+const std::string kVersion = "quillmar-lookup (Quillmar) " QUILLMAR_VERSION_TEXT "\nCopyright (C) "
+    QUILLMAR_COPYRIGHT_YEARS_TEXT " " QUILLMAR_PUBLISHER_TEXT ".\nAll rights reserved. You may install and use this "
+    "software free of charge.\nIt is provided \"as is\", without warranty of any kind.\n";
+
+// Options as getopt_long reads them: anywhere before "--", long ones by any
+// prefix, short ones in runs; a query that starts with "-" comes after "--".
 INSTANTIATE_TEST_SUITE_P(
     Arguments, Cli,
     ::testing::Values(CliCase{{"691"}, entryLine(24), 0, false},
                       CliCase{{"61"}, entryLine(6) + entryLine(7) + entryLine(8), 0, false},
                       CliCase{{"56k"}, entryLine(23), 0, false}, CliCase{{"【错误 797】"}, entryLine(29), 0, false}, CliCase{{"999"}, kNotFound, 1, false},
-                      CliCase{{""}, kNotFound, 1, false}, CliCase{{"--", "-691"}, kNotFound, 1, false},
+                      CliCase{{""}, kNotFound, 1, false}, CliCase{{"-"}, entryLine(29), 0, false},
+                      CliCase{{"--", "-691"}, kNotFound, 1, false},
                       CliCase{{"--", "错误 691"}, entryLine(24), 0, false},
-                      CliCase{{"--list"}, allEntries(), 0, false},
-                      CliCase{{"--version"}, "quillmar-lookup " QUILLMAR_VERSION_TEXT "\n", 0, false},
+                      CliCase{{"--", "--list"}, kNotFound, 1, false},
+                      CliCase{{"--list"}, allEntries(), 0, false}, CliCase{{"--li"}, allEntries(), 0, false},
+                      CliCase{{"--version"}, kVersion, 0, false}, CliCase{{"--v"}, kVersion, 0, false},
+                      CliCase{{"--version", "--help"}, kVersion, 0, false},
+                      CliCase{{"--version", "--bogus"}, kVersion, 0, false},
                       CliCase{{"--json", "999"}, "{\"query\":\"999\",\"matches\":[]}\n", 1, false},
+                      CliCase{{"999", "--j"}, "{\"query\":\"999\",\"matches\":[]}\n", 1, false},
+                      CliCase{{"--json", "--", "-691"}, "{\"query\":\"-691\",\"matches\":[]}\n", 1, false},
                       CliCase{{}, "", 2, true}, CliCase{{"691", "612"}, "", 2, true},
                       CliCase{{"错误", "691"}, "", 2, true}, CliCase{{"--list", "691"}, "", 2, true},
-                      CliCase{{"--bogus"}, "", 2, true}, CliCase{{"--help=foo"}, "", 2, true},
-                      CliCase{{"--json=yes", "691"}, "", 2, true}, CliCase{{"-hx"}, "", 2, true},
-                      CliCase{{"-h=x"}, "", 2, true}, CliCase{{"-691"}, kNotFound, 1, false},
-                      CliCase{{"-1.5"}, kNotFound, 1, false}, CliCase{{"---json"}, kNotFound, 1, false},
-                      CliCase{{"-!"}, kNotFound, 1, false}, CliCase{{"- 691"}, kNotFound, 1, false},
-                      CliCase{{"--json", "-691"}, "{\"query\":\"-691\",\"matches\":[]}\n", 1, false},
-                      CliCase{{"--1"}, "", 2, true}, CliCase{{"-@"}, "", 2, true}),
+                      CliCase{{"--bogus"}, "", 2, true}, CliCase{{"--bogus", "--version"}, "", 2, true},
+                      CliCase{{"--help=foo"}, "", 2, true}, CliCase{{"--json=yes", "691"}, "", 2, true},
+                      CliCase{{"--j=", "691"}, "", 2, true}, CliCase{{"-xh"}, "", 2, true},
+                      CliCase{{"-691"}, "", 2, true}, CliCase{{"-1.5"}, "", 2, true}, CliCase{{"---json"}, "", 2, true},
+                      CliCase{{"-!"}, "", 2, true}, CliCase{{"- 691"}, "", 2, true},
+                      CliCase{{"--json", "-691"}, "", 2, true}, CliCase{{"--1"}, "", 2, true},
+                      CliCase{{"-@"}, "", 2, true}),
     [](const auto& info) { return quillmar::testing::caseName(info.index, joined(info.param.args)); });
 
 // Bytes that are no UTF-8: Windows takes its command line as UTF-16, so only
@@ -168,27 +193,75 @@ TEST_F(LookupProgram, JsonParsesBackToTheQueryAndMatches) {
   EXPECT_EQ(expected.size(), 11u);
 }
 
-// Arguments past the query are named as given, in the order given: a query
-// of several words typed without quotes reads back as typed.
-TEST_F(LookupProgram, ComplaintNamesTheArgumentsPastTheQueryAsGiven) {
+// What was wrong, in getopt_long's words for an option; arguments past the
+// query are named as given, in the order given: a query of several words
+// typed without quotes reads back as typed.
+TEST_F(LookupProgram, UsageErrorSaysWhatWasWrong) {
   const std::string many = "quillmar-lookup: the following arguments were not expected: ";
+  const std::string invalid = "quillmar-lookup: invalid option -- ";
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"691", "错误"}, kNotExpected + "错误"},
       {{"the", "phone", "book"}, many + "phone book"},
-      {{"691", "612", "错误", "-x"}, many + "612 错误 -x"},
+      {{"691", "612", "错误", "--", "-x"}, many + "612 错误 -x"},
       {{"--", "691", "612"}, kNotExpected + "612"},
       {{"--", "691", "--", "612"}, many + "-- 612"},
-      {{"-hx"}, kNotExpected + "-hx"},
-      {{"-h=x", "691"}, kNotExpected + "-h=x"},
-      {{"691", "-x612", "错误"}, many + "-x612 错误"},
-      {{"-1", "691"}, kNotExpected + "691"},
-      {{"---", "-6e3", "--list"}, kNotExpected + "-6e3"},
+      {{"691", "--json", "612"}, kNotExpected + "612"},
+      {{}, "quillmar-lookup: no query given"},
+      {{"--li", "691"}, "quillmar-lookup: --list takes no query"},
+      {{"--bogus"}, kUnrecognized + "'--bogus'"},
+      {{"--bogus=1", "--nope"}, kUnrecognized + "'--bogus=1'"},
+      {{"---"}, kUnrecognized + "'---'"},
+      {{"691", "-x612", "错误"}, invalid + "'x'"},
+      {{"-691"}, invalid + "'6'"},
+      {{"-xh"}, invalid + "'x'"},
+      {{"--json", "-@"}, invalid + "'@'"},
+      {{"--json=yes"}, "quillmar-lookup: --json takes no value"},
+      {{"--he=x"}, "quillmar-lookup: --help takes no value"},
+      {{"--li="}, "quillmar-lookup: --list takes no value"},
   };
   for (const auto& [args, said] : cases) {
     const auto done = run(command(args), environment());
     EXPECT_EQ(done.exitCode, 2) << joined(args);
+    EXPECT_EQ(done.out, "") << joined(args);
     EXPECT_EQ(done.err, said + " (see --help)\n") << joined(args);
   }
+}
+
+// Arguments that ask for what others ask for: getopt_long's abbreviations,
+// runs of short options, and options after the query; the first of --help and
+// --version decides.
+TEST_F(LookupProgram, ArgumentsAskForWhatTheirFullFormAsksFor) {
+  const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
+      {{"--he"}, {"--help"}},
+      {{"-h"}, {"--help"}},
+      {{"-hh"}, {"--help"}},
+      {{"-hx"}, {"--help"}},
+      {{"-h=x"}, {"--help"}},
+      {{"--help", "--version"}, {"--help"}},
+      {{"--help", "--bogus"}, {"--help"}},
+      {{"691", "612", "--help"}, {"--help"}},
+      {{"--list", "--json"}, {"--json", "--list"}},
+      {{"--li", "--js"}, {"--json", "--list"}},
+      {{"691", "--json"}, {"--json", "691"}},
+  };
+  for (const auto& [args, same] : cases) {
+    const auto done = run(command(args), environment());
+    const auto expected = run(command(same), environment());
+    EXPECT_EQ(done.exitCode, 0) << joined(args);
+    EXPECT_EQ(done.out, expected.out) << joined(args);
+    EXPECT_EQ(done.err, "") << joined(args);
+  }
+}
+
+// POSIXLY_CORRECT makes the first query the end of the options, as it does
+// for every program that reads them with getopt.
+TEST_F(LookupProgram, PosixlyCorrectEndsTheOptionsAtTheQuery) {
+  std::vector<std::string> env = environment();
+  env.push_back("POSIXLY_CORRECT=1");
+  const auto done = run(command({"691", "--json"}), env);
+  EXPECT_EQ(done.exitCode, 2);
+  EXPECT_EQ(done.err, kNotExpected + "--json (see --help)\n");
+  EXPECT_EQ(run(command({"--json", "691"}), env).out, run(command({"--json", "691"}), environment()).out);
 }
 
 // How stdout fails: a full disk, a closed descriptor, a reader that has gone
@@ -236,18 +309,43 @@ TEST_F(LookupProgram, ListAsJsonIsTheCatalogue) {
   }
 }
 
-TEST_F(LookupProgram, HelpShowsExactlyWhatIsAccepted) {
+// The help as GNU tools give it, which help2man reads: the usage line, one
+// line of purpose, the options, the exit status and where to turn.
+TEST_F(LookupProgram, HelpTakesTheFormOfGnuTools) {
   const auto done = run(command({"--help"}), environment());
   EXPECT_EQ(done.exitCode, 0);
-  for (const std::string same : {"-h", "-h=", "--help="}) EXPECT_EQ(run(command({same}), environment()).out, done.out) << same;
-  for (const char* option : {"--list", "--json", "--version", "query"}) {
-    EXPECT_NE(done.out.find(option), std::string::npos) << option;
+  EXPECT_TRUE(done.out.starts_with("Usage: quillmar-lookup [OPTION]... [QUERY]\n"
+                                   "Explain a dial-up (PPPoE) error code in Simplified Chinese.\n\n"))
+      << done.out;
+  for (const char* line : {"\n  -h, --help     display this help and exit\n",
+                           "\n      --version  output version information and exit\n", "\n      --list     ",
+                           "\n      --json     ", "\n\nExit status:\n 0  ", "\n 1  ", "\n 2  ", "\n 3  "}) {
+    EXPECT_NE(done.out.find(line), std::string::npos) << line << " in:\n" << done.out;
   }
-  EXPECT_NE(done.out.find("[OPTIONS] [query]\n"), std::string::npos) << "one query is taken, not several:\n" << done.out;
-  // Reads cleanly: no parser's notes, and every line fits a terminal of 80 columns.
-  EXPECT_EQ(done.out.find("Excludes"), std::string::npos) << done.out;
+  EXPECT_TRUE(done.out.ends_with("\n\nReport bugs to: " QUILLMAR_SUPPORT_ADDRESS_TEXT
+                                 "\nQuillmar home page: <" QUILLMAR_HOME_PAGE_TEXT ">\n"))
+      << done.out;
+  // Every line fits a terminal of 80 columns.
   std::istringstream lines(done.out);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+}
+
+// help2man makes a man page of it: the synopsis, each option with its words,
+// the exit status, where to report and the copyright, each in its place.
+TEST_F(LinuxProgram, Help2manReadsTheHelpAndVersion) {
+  const auto done = run({QUILLMAR_HELP2MAN, "--no-info", program.path}, {"LC_ALL=C"});
+  EXPECT_EQ(done.exitCode, 0) << done.err;
+  for (const char* part :
+       {"\n.SH SYNOPSIS\n.B quillmar-lookup\n[\\fI\\,OPTION\\/\\fR]... [\\fI\\,QUERY\\/\\fR]\n"
+        ".SH DESCRIPTION\nExplain a dial\\-up (PPPoE) error code in Simplified Chinese.\n",
+        "\n.TP\n\\fB\\-h\\fR, \\fB\\-\\-help\\fR\ndisplay this help and exit\n",
+        "\n.TP\n\\fB\\-\\-version\\fR\noutput version information and exit\n",
+        "\n.TP\n\\fB\\-\\-list\\fR\nprint the whole catalogue\n",
+        "\n.TP\n\\fB\\-\\-json\\fR\nprint {\"query\": QUERY, \"matches\": [ENTRY, ...]} as JSON;\nwith \\fB\\-\\-list\\fR",
+        "\n.SS \"Exit status:\"\n.TP\n0\n", "\n.TP\n3\nif the output could not be written.\n",
+        "\n.SH \"REPORTING BUGS\"\nReport bugs to: ", "\n.SH COPYRIGHT\nCopyright \\(co "}) {
+    EXPECT_NE(done.out.find(part), std::string::npos) << part << " in:\n" << done.out;
+  }
 }
 
 // UTF-8 text as a locale's character set shows it, converted a character at a
@@ -368,7 +466,14 @@ TEST_F(LookupProgram, SpeaksTheLanguageTheLocaleNames) {
   std::vector<std::string> inEnglish = environment();
   inEnglish.push_back("LC_ALL=C");
   const std::string help = run(command({"--help"}), inEnglish).out;
+  const std::string version = run(command({"--version"}), inEnglish).out;
   ASSERT_TRUE(help.ends_with("\n"));
+  const std::string firstLine = version.substr(0, version.find('\n') + 1);
+  // Each text in Chinese, filled with the same values as the English.
+  const auto inChineseAsIn = [](const std::string& english, std::initializer_list<std::string> values) {
+    return quillmar::testing::filled(chinese().of(unfilled(english.substr(0, english.size() - 1), values)), values) +
+           "\n";
+  };
   const std::string unexpected = "the following argument was not expected: %s";
   for (auto [env, inChinese] : cases) {
     env.push_back("LOCPATH=" QUILLMAR_TEST_LOCALES);
@@ -376,8 +481,21 @@ TEST_F(LookupProgram, SpeaksTheLanguageTheLocaleNames) {
     const auto said = [&](const std::vector<std::string>& args) { return run(command(args), env); };
     const std::string context = ::testing::PrintToString(env);
     if (inChinese) {
-      EXPECT_EQ(said({"--help"}).out, chinese().of(help.substr(0, help.size() - 1)) + "\n") << context;
-      EXPECT_EQ(said({"--bogus"}).err, chineseUsageError(quillmar::testing::filled(chinese().of(unexpected), {"--bogus"})))
+      EXPECT_EQ(said({"--help"}).out,
+                inChineseAsIn(help, {QUILLMAR_SUPPORT_ADDRESS_TEXT, QUILLMAR_HOME_PAGE_TEXT}))
+          << context;
+      EXPECT_EQ(said({"--version"}).out,
+                firstLine + inChineseAsIn(version.substr(firstLine.size()),
+                                          {QUILLMAR_COPYRIGHT_YEARS_TEXT, QUILLMAR_PUBLISHER_TEXT}))
+          << context;
+      EXPECT_EQ(said({"691", "612"}).err,
+                chineseUsageError(quillmar::testing::filled(chinese().of(unexpected), {"612"})))
+          << context;
+      EXPECT_EQ(said({"--bogus"}).err,
+                chineseUsageError(quillmar::testing::filled(chinese().of("unrecognized option '%s'"), {"--bogus"})))
+          << context;
+      EXPECT_EQ(said({"-x"}).err,
+                chineseUsageError(quillmar::testing::filled(chinese().of("invalid option -- '%s'"), {"x"})))
           << context;
       EXPECT_EQ(said({}).err, chineseUsageError(chinese().of("no query given"))) << context;
       EXPECT_EQ(said({"--list", "691"}).err, chineseUsageError(chinese().of("--list takes no query"))) << context;
@@ -386,7 +504,8 @@ TEST_F(LookupProgram, SpeaksTheLanguageTheLocaleNames) {
           << context;
     } else {
       EXPECT_EQ(said({"--help"}).out, help) << context;
-      EXPECT_EQ(said({"--bogus"}).err, kNotExpected + "--bogus (see --help)\n") << context;
+      EXPECT_EQ(said({"--version"}).out, version) << context;
+      EXPECT_EQ(said({"--bogus"}).err, kUnrecognized + "'--bogus' (see --help)\n") << context;
     }
     // The catalogue is Chinese in every language.
     EXPECT_EQ(said({"691"}).out, entryLine(24)) << context;
@@ -457,7 +576,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LinuxProgram, SpeaksEnglishWhereTheCharacterSetCannotShowChinese) {
   const std::vector<std::string> env = {"LOCPATH=" QUILLMAR_TEST_LOCALES, "LC_ALL=", "LANG=",
                                         "LC_CTYPE=en_US.ISO-8859-1", "LC_MESSAGES=zh_CN.UTF-8"};
-  EXPECT_EQ(run(command({"--bogus"}), env).err, kNotExpected + "--bogus (see --help)\n");
+  EXPECT_EQ(run(command({"--bogus"}), env).err, kUnrecognized + "'--bogus' (see --help)\n");
   EXPECT_EQ(run(command({"--help"}), env).out, run(command({"--help"}), {"LC_ALL=C"}).out);
 }
 
@@ -495,6 +614,11 @@ TEST_F(LinuxProgram, BashCompletesOptionsAndCatalogueCodes) {
       {{"691", ""}, ""},
       {{"--list", ""}, ""},
       {{"--help", "--"}, ""},
+      {{"--he", ""}, ""},
+      {{"-h", ""}, ""},
+      {{"--vers", "6"}, ""},
+      {{"--li", ""}, ""},
+      {{"--j", "69"}, "691"},
       {{"--", "-"}, ""},
   };
   for (const auto& [words, expected] : cases) {

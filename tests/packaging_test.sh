@@ -49,10 +49,10 @@ for page in quillmar quillmar-lookup; do
     }' "$(dirname "$0")/../packaging/man/zh_CN/$page.1.scd")
 done
 # The messages' translations are installed where the program finds them.
-said=$(LC_ALL=zh_CN.UTF-8 "$scratch/tree/usr/bin/quillmar-lookup" --bogus 2>&1 || true)
+said=$(LC_ALL=zh_CN.UTF-8 "$scratch/tree/usr/bin/quillmar-lookup" 691 612 2>&1 || true)
 want=$(msgunfmt "$scratch/tree/usr/share/locale/zh_CN/LC_MESSAGES/quillmar-lookup.mo" |
   sed -n '/^msgid "the following argument was not expected/,/^msgstr/s/^msgstr\[0\] "\(.*\)%s"$/\1/p')
-[ -n "$want" ] && [[ "$said" == "quillmar-lookup: $want--bogus"* ]] ||
+[ -n "$want" ] && [[ "$said" == "quillmar-lookup: ${want}612"* ]] ||
   { echo "the installed quillmar-lookup says in zh_CN.UTF-8: $said" >&2; exit 1; }
 unset LOCPATH
 
