@@ -7,12 +7,15 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(packages ${windows_root}/packages)
 set(nsis_dir ${PROJECT_SOURCE_DIR}/packaging/windows)
 set(installer ${packages}/quillmar-${QUILLMAR_VERSION}-windows-setup.exe)
+set(file_list ${packages}/installed_files.nsh)
 set(zips)
 set(programs)
 set(commands)
+set(copies)
 foreach(arch IN LISTS QUILLMAR_WINDOWS_ARCHES)
   set(name quillmar-${QUILLMAR_VERSION}-windows-${arch})
   list(APPEND zips ${packages}/${name}.zip)
+  list(APPEND copies ${packages}/${name})
   get_target_property(build windows_quillmar_${arch} WINDOWS_BUILD)
   get_target_property(arch_programs windows_quillmar_${arch} WINDOWS_PROGRAMS)
   list(APPEND programs ${arch_programs})
@@ -22,6 +25,9 @@ foreach(arch IN LISTS QUILLMAR_WINDOWS_ARCHES)
     COMMAND ${Python3_EXECUTABLE} ${nsis_dir}/zip_copy.py ${name}
       ${QUILLMAR_WINDOWS_SOURCE_DATE_EPOCH})
 endforeach()
+# The window's program, which the shortcut starts: the first of each build's programs.
+list(GET programs 0 window_program)
+get_filename_component(window_program ${window_program} NAME)
 
 # The window's class, by which the installer finds a running copy to close, as
 # the window's own header defines it.
@@ -40,11 +46,12 @@ set(pictures ${windows_root}/installer-pictures)
 add_custom_command(OUTPUT ${installer} ${zips}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${packages} ${pictures}
   ${commands}
+  COMMAND ${Python3_EXECUTABLE} ${nsis_dir}/installed_files.py ${file_list} ${copies}
   COMMAND ${CMAKE_COMMAND} -E copy ${nsis_dir}/wizard.bmp ${nsis_dir}/header.bmp ${pictures}
   COMMAND touch -d @${QUILLMAR_WINDOWS_SOURCE_DATE_EPOCH} ${pictures}/wizard.bmp ${pictures}/header.bmp
   COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8
     -DVERSION=${QUILLMAR_VERSION} -DVERSION_FIELDS=${QUILLMAR_VERSION_DOTTED} -DHOST=${QUILLMAR_HOST}
-    -DWINDOW_CLASS=${window_class}
+    -DWINDOW_CLASS=${window_class} -DWINDOW_PROGRAM=${window_program} -DFILE_LIST=${file_list}
     -DX64=${packages}/quillmar-${QUILLMAR_VERSION}-windows-x64 -DX86=${packages}/quillmar-${QUILLMAR_VERSION}-windows-x86
     -DICON=${PROJECT_SOURCE_DIR}/resources/icons/quillmar.ico -DLICENSE=${nsis_dir}/license.txt
     -DWIZARD=${pictures}/wizard.bmp -DHEADER=${pictures}/header.bmp
@@ -53,7 +60,7 @@ add_custom_command(OUTPUT ${installer} ${zips}
     ${QUILLMAR_WINDOWS_SOURCE_DATE_EPOCH}
   WORKING_DIRECTORY ${packages}
   DEPENDS ${programs} ${nsis_inputs} ${nsis_dir}/README.txt.in ${nsis_dir}/zip_copy.py
-    ${nsis_dir}/stamp_installer.py
+    ${nsis_dir}/stamp_installer.py ${nsis_dir}/installed_files.py
   COMMENT "Packing the Windows installer and zips"
   VERBATIM)
 add_custom_target(windows_packages ALL DEPENDS ${installer} ${zips})

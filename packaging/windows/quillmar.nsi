@@ -1,6 +1,7 @@
 ; Quillmar's installer: one 32-bit installer that puts the 64-bit program under
 ; Program Files on 64-bit Windows and the 32-bit program on 32-bit Windows.
-; Defined by the build: VERSION VERSION_FIELDS HOST WINDOW_CLASS X64 X86 ICON LICENSE WIZARD HEADER OUTFILE.
+; Defined by the build: VERSION VERSION_FIELDS HOST WINDOW_CLASS WINDOW_PROGRAM FILE_LIST X64 X86
+; ICON LICENSE WIZARD HEADER OUTFILE.
 Unicode true
 ManifestSupportedOS all
 ManifestDPIAware true
@@ -24,8 +25,12 @@ SetCompressor /SOLID lzma
 !define STILL_RUNNING "Quillmar 正在运行，无法关闭它。请先退出 Quillmar，再重试。"
 ; Beyond the programs' own size: the uninstaller and the file system's bookkeeping, in KiB.
 !define ROOM_MARGIN 1024
-; Where an upgrade keeps what it replaces until the new copy is whole.
+!define UNINSTALLER "Uninstall.exe"
+; In the target folder, and so on its drive: where the new copy is written,
+; and where an upgrade keeps what the new copy replaces until it is whole there.
+!define STAGING "~installing"
 !define SET_ASIDE "~replaced"
+!define MOVEFILE_REPLACE_EXISTING 1
 
 Name "Quillmar"
 OutFile "${OUTFILE}"
@@ -76,14 +81,15 @@ Var created
 Var refusal
 Var refusalText
 ; How far the install has gone, which tells a failure what to undo: 1 while
-; what the new copy replaces is being set aside, 2 once its files are written.
+; the new copy is written into the staging folder, 2 while it takes the place
+; of what it replaces.
 Var writing
 
-; What the installer puts beside Uninstall.exe and the licenses folder.
-!macro ForEachInstalledFile action
-  !insertmacro ${action} "quillmar.exe"
-  !insertmacro ${action} "quillmar-lookup.exe"
-  !insertmacro ${action} "README.txt"
+!include "${FILE_LIST}"
+; Everything of ours in the folder: the build's files and the uninstaller.
+!macro ForEachFile action
+  !insertmacro ForEachPackedFile ${action}
+  !insertmacro ${action} "${UNINSTALLER}"
 !macroend
 
 ; Sets $R6 to why file ${file} in folder $R4 cannot be opened for writing: 0
@@ -109,8 +115,34 @@ Var writing
   ${EndIf}
 !macroend
 
+; Sets $R3 to 1 when file ${file} is in folder $R4.
+!macro LeftCheck file
+  ${If} ${FileExists} "$R4\${file}"
+    StrCpy $R3 1
+  ${EndIf}
+!macroend
+
 !macro DeleteIn file
   Delete "$R4\${file}"
+!macroend
+
+!macro DeleteStaged file
+  Delete "$R4\${STAGING}\${file}"
+!macroend
+
+!macro RemoveFolderIn folder
+  RMDir "$R9\${folder}"
+!macroend
+
+!macro MakeFolderIn folder
+  CreateDirectory "$R9\${folder}"
+!macroend
+
+; What an earlier run set aside goes back in its place, over anything it wrote.
+!macro PutBackFile file
+  ${If} ${FileExists} "$R4\${SET_ASIDE}\${file}"
+    System::Call 'kernel32::MoveFileExW(w "$R4\${SET_ASIDE}\${file}", w "$R4\${file}", i ${MOVEFILE_REPLACE_EXISTING}) i'
+  ${EndIf}
 !macroend
 
 !macro Refuse code message
@@ -121,12 +153,11 @@ Var writing
 
 ; Quillmar runs when its window is up or one of its programs is open: the
 ; single-instance mutex is no sign, as any program may hold one of that name.
-!macro RunningChecks prefix
+!macro FolderFunctions prefix
 ; Leaves 1 in $R3 when a Quillmar program in folder $R4 is open, else keeps $R3.
 Function ${prefix}ProgramsOpenIn
   ${If} $R4 != ""
-    !insertmacro OpenCheck "quillmar.exe"
-    !insertmacro OpenCheck "quillmar-lookup.exe"
+    !insertmacro ForEachProgram OpenCheck
   ${EndIf}
 FunctionEnd
 
@@ -174,26 +205,51 @@ Function ${prefix}RemoveFolder
   ${Loop}
 FunctionEnd
 
+; Puts back in folder $R4 what a run stopped part-way had set aside there, and
+; removes what it had written of its new copy. Nothing set aside is deleted:
+; what cannot go back stays where it is.
+Function ${prefix}RestoreFolder
+  ${If} $R4 == ""
+    Return
+  ${EndIf}
+  ${If} ${FileExists} "$R4\${SET_ASIDE}\*.*"
+    StrCpy $R9 $R4
+    !insertmacro ForEachPackedFolder MakeFolderIn
+    !insertmacro ForEachFile PutBackFile
+    StrCpy $R9 "$R4\${SET_ASIDE}"
+    !insertmacro ForEachPackedFolder RemoveFolderIn
+    RMDir "$R4\${SET_ASIDE}"
+  ${EndIf}
+  ${If} ${FileExists} "$R4\${STAGING}\*.*"
+    !insertmacro ForEachFile DeleteStaged
+    StrCpy $R9 "$R4\${STAGING}"
+    !insertmacro ForEachPackedFolder RemoveFolderIn
+    RMDir "$R4\${STAGING}"
+  ${EndIf}
+FunctionEnd
+
 ; Removes an installed copy from folder $R4 by the list of what the installer
 ; puts there, and the folder with each empty one above it up to $R5. The
 ; uninstaller and the folder stay while a program could not be removed.
 Function ${prefix}RemoveCopy
-  !insertmacro ForEachInstalledFile DeleteIn
-  RMDir /r "$R4\licenses"
-  ${IfNot} ${FileExists} "$R4\quillmar.exe"
-  ${AndIfNot} ${FileExists} "$R4\quillmar-lookup.exe"
-    Delete "$R4\Uninstall.exe"
+  !insertmacro ForEachPackedFile DeleteIn
+  StrCpy $R9 $R4
+  !insertmacro ForEachPackedFolder RemoveFolderIn
+  StrCpy $R3 0
+  !insertmacro ForEachProgram LeftCheck
+  ${If} $R3 == 0
+    Delete "$R4\${UNINSTALLER}"
     Call ${prefix}RemoveFolder
   ${EndIf}
 FunctionEnd
 !macroend
-!insertmacro RunningChecks ""
-!insertmacro RunningChecks "un."
+!insertmacro FolderFunctions ""
+!insertmacro FolderFunctions "un."
 
 ; Started by the shell, Quillmar runs with the user's own rights, not the
 ; installer's: its browser hand-off must never run as administrator.
 Function RunAsUser
-  Exec '"$WINDIR\explorer.exe" "$INSTDIR\quillmar.exe"'
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\${WINDOW_PROGRAM}"'
 FunctionEnd
 
 ; Removes the folders this run made for the target, if they are still empty.
@@ -215,7 +271,7 @@ FunctionEnd
 ; that follows, when the window is up.
 !macro ReplaceCheck file
   ${If} $R7 == ""
-  ${AndIf} "${file}|$R2" != "quillmar.exe|1"
+  ${AndIf} "${file}|$R2" != "${WINDOW_PROGRAM}|1"
     !insertmacro WriteCheck "${file}"
     ${If} $R6 <> 0
       StrCpy $R7 "$R4\${file}"
@@ -226,8 +282,7 @@ FunctionEnd
 
 Function ReplaceChecksIn
   ${If} $R4 != ""
-    !insertmacro ForEachInstalledFile ReplaceCheck
-    !insertmacro ReplaceCheck "Uninstall.exe"
+    !insertmacro ForEachFile ReplaceCheck
   ${EndIf}
 FunctionEnd
 
@@ -249,13 +304,64 @@ Function CheckReplaceable
   ${EndIf}
 FunctionEnd
 
+; Sets $R6 to what path $R0 is: 1 a folder, 2 a file, 0 nothing. A drive's
+; root counts as a folder even when empty, where "*.*" finds nothing.
+Function KindOfPath
+  StrCpy $R6 $R0
+  StrLen $R5 $R0
+  ${If} $R5 == 2
+    StrCpy $R6 "$R0\"
+  ${EndIf}
+  System::Call 'kernel32::GetFileAttributesW(w R6) i .R6'
+  ${If} $R6 = -1
+    StrCpy $R6 0
+  ${Else}
+    IntOp $R6 $R6 & 0x10
+    ${If} $R6 <> 0
+      StrCpy $R6 1
+    ${Else}
+      StrCpy $R6 2
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+; The target is a whole path from a drive that is there, and neither it nor a
+; folder above it is a file.
+Function CheckFolderPath
+  StrCpy $R0 $INSTDIR 2 1
+  StrCpy $R1 $INSTDIR 2
+  ${If} $R0 != ":\"
+  ${AndIf} $R1 != "\\"
+    !insertmacro Refusal ${EXIT_CANNOT_WRITE} "“$INSTDIR”不是完整的文件夹路径。请给出以驱动器号开头的完整路径，例如 C:\Quillmar，再重试。"
+    Return
+  ${EndIf}
+  StrCpy $R0 $INSTDIR
+  ${Do}
+    Call KindOfPath
+    ${If} $R6 == 1
+      Return
+    ${ElseIf} $R6 == 2
+      !insertmacro Refusal ${EXIT_CANNOT_WRITE} "$R0 是一个文件，不是文件夹，无法安装到 $INSTDIR。没有做任何更改。请选择其他文件夹，再重试。"
+      Return
+    ${EndIf}
+    ${GetParent} $R0 $R1
+    ${If} $R1 == ""
+    ${OrIf} $R1 == $R0
+      !insertmacro Refusal ${EXIT_CANNOT_WRITE} "找不到 $INSTDIR 所在的驱动器。没有做任何更改。请选择其他文件夹，再重试。"
+      Return
+    ${EndIf}
+    StrCpy $R0 $R1
+  ${Loop}
+FunctionEnd
+
 ; The target folder can be made and written into: a file made there and gone
 ; again shows it.
 Function CheckWritable
   StrCpy $R0 $INSTDIR
   ${Do}
+    Call KindOfPath
     ${If} $R0 == ""
-    ${OrIf} ${FileExists} "$R0\*.*"
+    ${OrIf} $R6 == 1
       ${ExitDo}
     ${EndIf}
     StrCpy $created $R0
@@ -272,46 +378,49 @@ Function CheckWritable
   ${EndIf}
 FunctionEnd
 
-!macro SetAside file
+; Puts file ${file} of the new copy in its place in the folder. What it
+; replaces keeps a second name in the set-aside folder, so that the folder
+; holds the whole file, the old or the new, at every moment.
+!macro SwapIn file
   ${If} ${FileExists} "$INSTDIR\${file}"
-    Rename "$INSTDIR\${file}" "$INSTDIR\${SET_ASIDE}\${file}"
+    System::Call 'kernel32::CreateHardLinkW(w "$INSTDIR\${SET_ASIDE}\${file}", w "$INSTDIR\${file}", p 0) i .R0'
+    ${If} $R0 = 0
+      ; A drive without hard links (FAT) keeps it by a rename: for that moment the file is away.
+      Rename "$INSTDIR\${file}" "$INSTDIR\${SET_ASIDE}\${file}"
+    ${EndIf}
+  ${EndIf}
+  System::Call 'kernel32::MoveFileExW(w "$INSTDIR\${STAGING}\${file}", w "$INSTDIR\${file}", i ${MOVEFILE_REPLACE_EXISTING}) i .R0'
+  ${If} $R0 = 0
+    SetErrors
   ${EndIf}
 !macroend
 
-!macro PutBackFile file
-  ${If} ${FileExists} "$INSTDIR\${SET_ASIDE}\${file}"
-    Rename "$INSTDIR\${SET_ASIDE}\${file}" "$INSTDIR\${file}"
+; A file the swap put in the folder where there was none before.
+!macro TakeOutNew file
+  ${IfNot} ${FileExists} "$INSTDIR\${STAGING}\${file}"
+  ${AndIfNot} ${FileExists} "$INSTDIR\${SET_ASIDE}\${file}"
+    Delete "$INSTDIR\${file}"
   ${EndIf}
 !macroend
 
-; Moves what the new copy replaces aside, in the same folder, so that it
-; takes no room and can be put back.
-Function SetAsideReplaced
-  RMDir /r "$INSTDIR\${SET_ASIDE}"
-  CreateDirectory "$INSTDIR\${SET_ASIDE}"
-  !insertmacro ForEachInstalledFile SetAside
-  !insertmacro SetAside "Uninstall.exe"
-  !insertmacro SetAside "licenses"
-FunctionEnd
+!macro DeleteSetAside file
+  Delete "$INSTDIR\${SET_ASIDE}\${file}"
+!macroend
 
-; Removes what was written of the new copy and puts back what it replaced.
+; Removes what was written of the new copy and puts back what it replaced,
+; before any message waits for the user.
 Function PutBack
   ${If} $writing == ""
     Return
   ${EndIf}
-  ${If} $writing == 2
-    StrCpy $R4 $INSTDIR
-    !insertmacro ForEachInstalledFile DeleteIn
-    Delete "$INSTDIR\Uninstall.exe"
-    RMDir /r "$INSTDIR\licenses"
-  ${EndIf}
-  StrCpy $writing ""
-  !insertmacro ForEachInstalledFile PutBackFile
-  !insertmacro PutBackFile "Uninstall.exe"
-  !insertmacro PutBackFile "licenses"
-  RMDir "$INSTDIR\${SET_ASIDE}"
   ; The folder files were written into is the current one, which cannot be removed.
   SetOutPath "$TEMP"
+  ${If} $writing == 2
+    !insertmacro ForEachFile TakeOutNew
+  ${EndIf}
+  StrCpy $writing ""
+  StrCpy $R4 $INSTDIR
+  Call RestoreFolder
   Call UnmakeTarget
 FunctionEnd
 
@@ -323,6 +432,9 @@ Function AbortOnError
 FunctionEnd
 
 ; Any failure once writing began, a full disk in the middle of a file included.
+; Through the pages NSIS calls it only when its failed page is closed; until
+; then the copy installed before is whole in its folder, as the new one is
+; only written beside it.
 Function .onInstFailed
   Call PutBack
   MessageBox MB_ICONSTOP|MB_OK "无法把 Quillmar 的文件全部写入 $INSTDIR，磁盘可能已满。已写入的文件已删除，原来安装的 Quillmar（如果有）保持不变。请释放磁盘空间或选择其他文件夹，再重试。" /SD IDOK
@@ -339,7 +451,10 @@ Function FindRefusal
   ${EndIf}
   StrCpy $refusal ""
   StrCpy $created ""
-  Call CheckReplaceable
+  Call CheckFolderPath
+  ${If} $refusal == ""
+    Call CheckReplaceable
+  ${EndIf}
   ${If} $refusal == ""
     Call CheckWritable
   ${EndIf}
@@ -351,6 +466,8 @@ FunctionEnd
 
 ; Through the pages, a folder that will not do is refused where it is chosen.
 Function FolderPageLeave
+  StrCpy $R4 $INSTDIR
+  Call RestoreFolder
   Call FindRefusal
   ${If} $refusal != ""
     MessageBox MB_ICONSTOP|MB_OK "$refusalText"
@@ -359,7 +476,9 @@ Function FolderPageLeave
 FunctionEnd
 
 Section "-prepare"
-  ; Every reason to refuse is found before anything is closed or removed.
+  StrCpy $R4 $INSTDIR
+  Call RestoreFolder
+  ; Every reason to refuse is found before anything is closed or written.
   Call FindRefusal
   ${If} $refusal != ""
     !insertmacro Refuse $refusal "$refusalText"
@@ -377,20 +496,19 @@ Section "-prepare"
   ${EndIf}
   StrCpy $writing 1
   ClearErrors
-  Call SetAsideReplaced
-  Call AbortOnError
-  StrCpy $writing 2
 SectionEnd
 
-; One section per processor, so that the directory page counts only the one installed.
+; One section per processor, so that the directory page counts only the one
+; installed. The new copy is written beside the folder's files, which stay
+; untouched until it is whole.
 Section "-x64" files_x64
-  SetOutPath "$INSTDIR"
+  SetOutPath "$INSTDIR\${STAGING}"
   File /r "${X64}\*.*"
   Call AbortOnError
 SectionEnd
 
 Section "-x86" files_x86
-  SetOutPath "$INSTDIR"
+  SetOutPath "$INSTDIR\${STAGING}"
   File /r "${X86}\*.*"
   Call AbortOnError
 SectionEnd
@@ -417,6 +535,56 @@ Function CheckRoom
   ${EndIf}
 FunctionEnd
 
+; Cuts $R1 at its first double quote.
+Function CutAtQuote
+  StrCpy $R5 0
+  ${Do}
+    StrCpy $R6 $R1 1 $R5
+    ${If} $R6 == ""
+    ${OrIf} $R6 == '"'
+      StrCpy $R1 $R1 $R5
+      Return
+    ${EndIf}
+    IntOp $R5 $R5 + 1
+  ${Loop}
+FunctionEnd
+
+; Sets $R0 to 1 when the command line names a folder with /D=, and $R1 to
+; that folder. NSIS drops a /D= folder it cannot use before .onInit, as if none
+; were given, and never reads one in quotes: here a quoted one is the path
+; inside the quotes.
+Function CommandLineFolder
+  System::Call 'kernel32::GetCommandLineW() w .R2'
+  StrCpy $R0 0
+  StrCpy $R1 ""
+  StrCpy $R3 0
+  ${Do}
+    StrCpy $R4 $R2 4 $R3
+    StrCpy $R7 $R2 5 $R3
+    ${If} $R4 == ""
+      Return
+    ${ElseIf} $R4 S== " /D="
+      ; As NSIS takes it: the rest of the command line.
+      IntOp $R3 $R3 + 4
+      StrCpy $R1 $R2 "" $R3
+      StrCpy $R0 1
+      StrCpy $R4 $R1 1
+      ${If} $R4 == '"'
+        StrCpy $R1 $R1 "" 1
+        Call CutAtQuote
+      ${EndIf}
+      Return
+    ${ElseIf} $R7 S== ' "/D='
+      IntOp $R3 $R3 + 5
+      StrCpy $R1 $R2 "" $R3
+      StrCpy $R0 1
+      Call CutAtQuote
+      Return
+    ${EndIf}
+    IntOp $R3 $R3 + 1
+  ${Loop}
+FunctionEnd
+
 Function .onInit
   ; The programs need Windows 7 SP1: older loaders refuse them.
   ${If} ${AtMostWin2008R2}
@@ -433,29 +601,63 @@ Function .onInit
   ${Else}
     !insertmacro UnselectSection ${files_x64}
   ${EndIf}
-  ; An upgrade goes where the last install went, unless /D= says otherwise.
-  ${If} $INSTDIR == ""
-    ReadRegStr $INSTDIR HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ; A /D= folder is installed into or refused with the reason, never replaced by another.
+  Call CommandLineFolder
+  ${If} $R0 == 1
+  ${AndIf} $INSTDIR == ""
+    StrCpy $INSTDIR $R1
+    ${If} $INSTDIR == ""
+      ; Nothing after /D=, which the path check refuses by name.
+      StrCpy $INSTDIR " "
+    ${EndIf}
   ${EndIf}
+  ; An upgrade goes where the last install went, unless /D= says otherwise.
+  ReadRegStr $R4 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $INSTDIR == ""
+    StrCpy $INSTDIR $R4
+  ${EndIf}
+  ; The copy a stopped run set aside is back in its place before anything else.
+  Call RestoreFolder
   ${If} $INSTDIR == ""
   ${AndIf} ${RunningX64}
     StrCpy $INSTDIR "$PROGRAMFILES64\Quillmar"
   ${ElseIf} $INSTDIR == ""
     StrCpy $INSTDIR "$PROGRAMFILES\Quillmar"
   ${EndIf}
+  StrCpy $R4 $INSTDIR
+  Call RestoreFolder
 FunctionEnd
 
 !macro AddSizeOf file
-  ${GetSize} "$INSTDIR" "/M=${file} /S=0B /G=0" $1 $2 $3
-  IntOp $0 $0 + $1
+  FileOpen $1 "$INSTDIR\${file}" r
+  FileSeek $1 0 END $2
+  FileClose $1
+  IntOp $0 $0 + $2
 !macroend
 
 Section "-register"
-  WriteUninstaller "$INSTDIR\Uninstall.exe"
+  WriteUninstaller "$INSTDIR\${STAGING}\${UNINSTALLER}"
   Call AbortOnError
-  ; The new copy is whole: only now does the old one go.
+  ; The new copy is whole beside the folder's files: now it takes their place.
+  DetailPrint "正在用新文件替换 $INSTDIR 中原来的文件"
+  SetOutPath "$INSTDIR"
+  StrCpy $R9 "$INSTDIR\${SET_ASIDE}"
+  !insertmacro ForEachPackedFolder MakeFolderIn
+  StrCpy $R9 $INSTDIR
+  !insertmacro ForEachPackedFolder MakeFolderIn
+  StrCpy $writing 2
+  ClearErrors
+  !insertmacro ForEachFile SwapIn
+  Call AbortOnError
+  ; The new copy is whole in the folder: only now does the old one go.
   StrCpy $writing ""
-  RMDir /r "$INSTDIR\${SET_ASIDE}"
+  !insertmacro ForEachFile DeleteSetAside
+  StrCpy $R9 "$INSTDIR\${SET_ASIDE}"
+  !insertmacro ForEachPackedFolder RemoveFolderIn
+  RMDir "$INSTDIR\${SET_ASIDE}"
+  StrCpy $R9 "$INSTDIR\${STAGING}"
+  !insertmacro ForEachPackedFolder RemoveFolderIn
+  RMDir "$INSTDIR\${STAGING}"
   ${If} $previous != ""
     StrCpy $R4 $previous
     StrCpy $R5 $previousMade
@@ -463,25 +665,24 @@ Section "-register"
   ${EndIf}
   SetShellVarContext all
   CreateDirectory "$SMPROGRAMS\Quillmar"
-  CreateShortcut "$SMPROGRAMS\Quillmar\Quillmar.lnk" "$INSTDIR\quillmar.exe"
-  CreateShortcut "$SMPROGRAMS\Quillmar\卸载 Quillmar.lnk" "$INSTDIR\Uninstall.exe"
+  CreateShortcut "$SMPROGRAMS\Quillmar\Quillmar.lnk" "$INSTDIR\${WINDOW_PROGRAM}"
+  CreateShortcut "$SMPROGRAMS\Quillmar\卸载 Quillmar.lnk" "$INSTDIR\${UNINSTALLER}"
 
   ; The whole Add/Remove entry, written in this one place.
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Quillmar"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "Karvost"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "URLInfoAbout" "http://${HOST}/"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\quillmar.exe"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${WINDOW_PROGRAM}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "MadeFolder" "$made"
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
   ; Only what was installed: the folder may hold files of others.
-  ${GetSize} "$INSTDIR\licenses" "/S=0B" $0 $1 $2
-  !insertmacro ForEachInstalledFile AddSizeOf
-  !insertmacro AddSizeOf "Uninstall.exe"
+  StrCpy $0 0
+  !insertmacro ForEachFile AddSizeOf
   IntOp $0 $0 + 1023
   IntOp $0 $0 / 1024
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
@@ -504,10 +705,13 @@ Section "Uninstall"
   RMDir "$SMPROGRAMS\Quillmar"
   ReadRegStr $R5 HKLM "${UNINSTALL_KEY}" "MadeFolder"
   StrCpy $R4 $INSTDIR
+  Call un.RestoreFolder
   Call un.RemoveCopy
   ; A program that could not be removed keeps its entry, so it can be removed later.
-  ${If} ${FileExists} "$INSTDIR\quillmar.exe"
-  ${OrIf} ${FileExists} "$INSTDIR\quillmar-lookup.exe"
+  StrCpy $R3 0
+  StrCpy $R4 $INSTDIR
+  !insertmacro ForEachProgram LeftCheck
+  ${If} $R3 == 1
     !insertmacro Refuse ${EXIT_STILL_RUNNING} "无法删除 $INSTDIR 中的 Quillmar 程序。请先退出 Quillmar，再重试。"
   ${EndIf}
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
