@@ -451,10 +451,7 @@ Function FindRefusal
   ${EndIf}
   StrCpy $refusal ""
   StrCpy $created ""
-  Call CheckFolderPath
-  ${If} $refusal == ""
-    Call CheckReplaceable
-  ${EndIf}
+  Call CheckReplaceable
   ${If} $refusal == ""
     Call CheckWritable
   ${EndIf}
@@ -601,14 +598,17 @@ Function .onInit
   ${Else}
     !insertmacro UnselectSection ${files_x64}
   ${EndIf}
-  ; A /D= folder is installed into or refused with the reason, never replaced by another.
+  ; A /D= folder is installed into or refused here with the reason, never
+  ; replaced by another. Through the pages, NSIS keeps such a folder from
+  ; being chosen.
   Call CommandLineFolder
   ${If} $R0 == 1
-  ${AndIf} $INSTDIR == ""
-    StrCpy $INSTDIR $R1
     ${If} $INSTDIR == ""
-      ; Nothing after /D=, which the path check refuses by name.
-      StrCpy $INSTDIR " "
+      StrCpy $INSTDIR $R1
+    ${EndIf}
+    Call CheckFolderPath
+    ${If} $refusal != ""
+      !insertmacro Refuse $refusal "$refusalText"
     ${EndIf}
   ${EndIf}
   ; An upgrade goes where the last install went, unless /D= says otherwise.

@@ -1,7 +1,7 @@
 # What the installer tests share. Their arguments begin WINE PREFIX SETUP
 # WINDOW_PROBE and end with the processor, x64 or x86; hold_file wants
-# file_holder set, and window_up QUILLMAR_WINDOW_SIZE, the window's size in its
-# form as WIDTHxHEIGHT.
+# file_holder set, shown installer_probe, and window_up QUILLMAR_WINDOW_SIZE,
+# the window's size in its form as WIDTHxHEIGHT.
 wine=$1 setup=$3 probe=$4 arch=${!#}
 export WINEPREFIX=$2 WINEDEBUG=-all
 wineserver=$(dirname "$wine")/wineserver
@@ -44,3 +44,12 @@ window_up() {
   return 1
 }
 windows_open() { "$wine" "$probe" count | tr -d '\r'; }
+# Waits for the installer to show a text that matches, and leaves what it shows in said.
+shown() {
+  for _ in $(seq 50); do
+    said=$("$wine" "$installer_probe" texts "$(basename "$setup")" | tr -d '\r')
+    [[ "$said" =~ $1 ]] && return 0
+    sleep 0.2
+  done
+  return 1
+}

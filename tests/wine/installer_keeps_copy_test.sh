@@ -43,15 +43,6 @@ kept() {
   [ "$2" = "$3" ] || fail "$1 ended with $2, not $3"
   unchanged "$1" "${@:4}"
 }
-# Waits for the installer to show a text that matches.
-shown() {
-  for _ in $(seq 50); do
-    said=$("$wine" "$installer_probe" texts "$(basename "$setup")" | tr -d '\r')
-    [[ "$said" =~ $1 ]] && return 0
-    sleep 0.2
-  done
-  return 1
-}
 
 end_session
 rm -rf "$first" "$menu" "$drives"

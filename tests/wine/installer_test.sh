@@ -7,12 +7,15 @@
 # guard's name does not stop it; a second install elsewhere moves the copy; an
 # upgrade keeps the folder chosen before; install and uninstall close a
 # running copy first, and refuse, changing nothing, while an installed
-# program stays in use; the uninstaller leaves nothing of ours behind, not
+# program or notice stays in use; a /D= folder it cannot use is refused by
+# name, silently and through the pages, and a quoted one is installed into
+# as it is written; the uninstaller leaves nothing of ours behind, not
 # even the empty folder the installer made above its own; the folder page
 # asks for the room of one processor's programs, and the finish page starts
 # Quillmar through the shell, not as a child of the elevated installer.
 # Usage: installer_test.sh WINE PREFIX SETUP WINDOW_PROBE GUARD_PROBE FILE_HOLDER INSTALLER_PROBE x64|x86
-#   on a display of its own, for the running copies the installer must close
+#   on a display of its own, for the running copies the installer must close,
+#   with QUILLMAR_VERSION set to the version the build gave the installer
 set -euo pipefail
 source "$(dirname "$0")/installer_helpers.sh"
 guard_probe=$5 file_holder=$6 installer_probe=$7
@@ -74,7 +77,7 @@ esac
 [ -f "$menu/Quillmar.lnk" ] && [ -f "$menu/卸载 Quillmar.lnk" ] || fail "no Start-menu shortcuts"
 # As wine keeps them on disk: each backslash doubled, each quote behind one.
 want='C:\\Program Files\\Quillmar'
-for expected in '"DisplayName"="Quillmar"' '"DisplayVersion"="1.0.20110513"' '"Publisher"="Karvost"' \
+for expected in '"DisplayName"="Quillmar"' "\"DisplayVersion\"=\"$QUILLMAR_VERSION\"" '"Publisher"="Karvost"' \
   "\"DisplayIcon\"=\"$want\\\\quillmar.exe\"" "\"InstallLocation\"=\"$want\"" \
   "\"UninstallString\"=\"\\\"$want\\\\Uninstall.exe\\\"\"" \
   "\"QuietUninstallString\"=\"\\\"$want\\\\Uninstall.exe\\\" /S\"" \
@@ -87,13 +90,16 @@ size=$(value EstimatedSize)
 got=$("$wine" "$programs/quillmar-lookup.exe" 691)
 [[ "$got" == 【错误\ 691】* ]] || fail "the installed quillmar-lookup gives: $got"
 
-# While an installed program stays in use, an upgrade refuses and changes nothing.
+# While an installed program or notice stays in use, an upgrade refuses and changes nothing.
 before=$(stamp "$programs")
-hold_file 'C:\Program Files\Quillmar\quillmar.exe'
-refused=$(code_of "$setup" /S)
-release
-[ "$refused" = 3 ] || fail "the installer ended with $refused, not 3, while quillmar.exe is in use"
-[ "$(stamp "$programs")" = "$before" ] || fail "the refused upgrade rewrote the uninstaller or the entry"
+for held in quillmar.exe 'licenses\mingw-w64.txt'; do
+  hold_file "C:\\Program Files\\Quillmar\\$held"
+  refused=$(code_of "$setup" /S)
+  release
+  [ "$refused" = 3 ] || fail "the installer ended with $refused, not 3, while $held is in use"
+  [ "$(stamp "$programs")" = "$before" ] || fail "the upgrade refused while $held is in use rewrote the uninstaller or the entry"
+  [ -z "$(find "$programs" -name '~*')" ] || fail "the upgrade refused while $held is in use left $(find "$programs" -name '~*')"
+done
 
 # A second install elsewhere moves the copy: it closes the running one, and
 # removes the first with its own uninstaller, leaving only what is not ours.
@@ -132,6 +138,40 @@ window_up || fail "the upgraded program showed no window"
 [ ! -e "$menu" ] || fail "the uninstaller left the Start-menu folder"
 [ -z "$(entry)" ] || fail "the uninstaller left the Add/Remove entry"
 ! grep -qi 'karvost\|quillmar' "$WINEPREFIX/system.reg" || fail "a registry key of ours is left: $(grep -i 'karvost\|quillmar' "$WINEPREFIX/system.reg")"
+
+# A /D= folder the installer cannot use, a file, one under a file or one on no
+# drive, is refused with 5, silently and, saying why, through the pages; it
+# is never swapped for another folder.
+afile="$WINEPREFIX/drive_c/afile"
+echo "someone's file" >"$afile"
+while read -r folder why; do
+  refused=$(code_of "$setup" /S "/D=$folder")
+  [ "$refused" = 5 ] || fail "/D=$folder ended with $refused, not 5"
+  "$wine" "$setup" "/D=$folder" &
+  pages=$!
+  shown "$why" || fail "through the pages /D=$folder was not refused with \"$why\": $said"
+  "$wine" "$installer_probe" next "$(basename "$setup")" || fail "the refusal of /D=$folder has no button to close it"
+  refused=0
+  wait "$pages" || refused=$?
+  [ "$refused" = 5 ] || fail "through the pages /D=$folder ended with $refused, not 5"
+  end_session
+  [ ! -e "$programs" ] && [ -z "$(entry)" ] || fail "/D=$folder was installed elsewhere: $(entry)"
+  [ "$(cat "$afile")" = "someone's file" ] || fail "/D=$folder changed C:\\afile"
+done <<'EOF'
+C:\afile C:\\afile 是一个文件，不是文件夹
+C:\afile\Quillmar C:\\afile 是一个文件，不是文件夹
+X:\Quillmar 找不到 X:\\Quillmar 所在的驱动器
+EOF
+rm "$afile"
+
+# A quoted /D= with spaces and Chinese is the folder inside the quotes: wine
+# quotes an argument that holds spaces.
+quoted="$WINEPREFIX/drive_c/我的 工具/Quillmar 新版"
+LC_ALL=C.UTF-8 install '/D=C:\我的 工具\Quillmar 新版'
+[ -f "$quoted/quillmar.exe" ] && [ ! -e "$programs" ] || fail "the quoted /D= was not followed: $(entry)"
+"$wine" "$quoted/Uninstall.exe" /S
+"$wineserver" -w
+[ ! -e "$WINEPREFIX/drive_c/我的 工具" ] && [ -z "$(entry)" ] || fail "the uninstaller left the copy in the quoted folder"
 
 # Through the pages: the folder page asks for the room of one processor's
 # programs; the finish page's run box starts Quillmar by way of the shell, so
