@@ -19,13 +19,14 @@ constexpr std::chrono::milliseconds kAnswerWithin{2000};
 constexpr std::chrono::milliseconds kListeningWithin{10000};
 constexpr std::size_t kLongestToken = 1024;
 
-// An abstract address: it leaves no file behind and goes with its process.
+// A path in the private folder of the lock, which only this user can reach;
+// 0 when it is too long for a socket's address.
 socklen_t addressOf(const std::string& place, sockaddr_un& address) {
   address = {};
   address.sun_family = AF_UNIX;
-  const std::size_t length = std::min(place.size(), sizeof address.sun_path - 1);
-  std::copy_n(place.data(), length, address.sun_path + 1);
-  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+  if (place.size() >= sizeof address.sun_path) return 0;
+  place.copy(address.sun_path, place.size());
+  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + place.size() + 1);
 }
 
 bool peerIsThisUser(int fd) {
@@ -62,13 +63,15 @@ int connectedWithin(const std::string& place, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   sockaddr_un address{};
   const socklen_t length = addressOf(place, address);
+  if (length == 0) return -1;
   for (;;) {
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
     if (connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) return fd;
     const int error = errno;
     close(fd);
-    if (error != ECONNREFUSED || std::chrono::steady_clock::now() >= deadline) return -1;
+    // Until the running copy listens, its socket may be missing or an earlier copy's.
+    if ((error != ECONNREFUSED && error != ENOENT) || std::chrono::steady_clock::now() >= deadline) return -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 }
@@ -80,8 +83,8 @@ bool sendLine(int fd, const std::string& text) {
 
 }  // namespace
 
-std::string meetingPlaceOf(unsigned long long device, unsigned long long inode) {
-  return "com.karvost.quillmar." + std::to_string(device) + "." + std::to_string(inode);
+std::string meetingPlaceOf(const std::string& folder, unsigned long long inode) {
+  return folder + "/com.karvost.quillmar." + std::to_string(inode) + ".socket";
 }
 
 bool askRunningCopyForward(const std::string& place, const std::string& token) {
@@ -98,7 +101,10 @@ ForwardListener::ForwardListener(const std::string& place) {
   if (fd_ < 0) return;
   sockaddr_un address{};
   const socklen_t length = addressOf(place, address);
-  if (bind(fd_, reinterpret_cast<const sockaddr*>(&address), length) != 0 || listen(fd_, 8) != 0) {
+  // What is there is an earlier copy's socket: the lock this copy holds says
+  // that copy has ended.
+  unlink(place.c_str());
+  if (length == 0 || bind(fd_, reinterpret_cast<const sockaddr*>(&address), length) != 0 || listen(fd_, 8) != 0) {
     close(fd_);
     fd_ = -1;
   }

@@ -9,15 +9,18 @@ namespace quillmar {
 // forward, handing over the activation token its launcher gave it (empty when
 // it has none). Both ends talk only to processes of this user.
 
-// The meeting place of the copies that share the lock file with this device
-// and inode number: only they can meet there.
-std::string meetingPlaceOf(unsigned long long device, unsigned long long inode);
+// The meeting place of the copies that share the lock file with this inode
+// number in that folder: a socket beside the lock, in its private folder,
+// where no other user can reach it.
+std::string meetingPlaceOf(const std::string& folder, unsigned long long inode);
 
 // Sends the request to the copy listening at the meeting place, once one
 // listens there, and waits for its answer; false when no copy answered.
 bool askRunningCopyForward(const std::string& place, const std::string& token);
 
-// The running copy's end: listens at the meeting place while it lives.
+// The running copy's end: listens at the meeting place while it lives, in place
+// of whatever an earlier copy left there. Only the copy that holds the lock
+// may make one.
 class ForwardListener {
  public:
   explicit ForwardListener(const std::string& place);

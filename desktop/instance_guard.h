@@ -38,7 +38,8 @@ class InstanceGuard {
   const GuardFailure& failure() const { return failure_; }
 #ifndef _WIN32
   // Where the copies of one session meet: the address of the socket the
-  // running copy listens on. Empty when state() is Failed.
+  // running copy listens on, good while this guard lives. Empty when state()
+  // is Failed.
   const std::string& meetingPlace() const { return meetingPlace_; }
 #endif
 
@@ -50,6 +51,8 @@ class InstanceGuard {
 #else
   std::string meetingPlace_;
   int fd_ = -1;
+  // The lock's folder, which the meeting place is reached through.
+  int dir_ = -1;
 #endif
 };
 

@@ -77,10 +77,20 @@ bool isPrivateDirectory(const struct stat& st) {
   return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+// Never one of the standard descriptors: if they were closed at start, later
+// writes to stdout or stderr would land in the lock file or its folder.
+int aboveStandardStreams(int fd) {
+  if (fd < 0 || fd > STDERR_FILENO) return fd;
+  const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  close(fd);
+  return moved;
+}
+
 // Opened once and checked through its descriptor, so the directory that was
-// checked is the one the lock is made in. -1 when it is not private.
+// checked is the one the lock and the meeting place are made in. -1 when it
+// is not private.
 int openPrivateDirectory(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = aboveStandardStreams(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (fd < 0) return -1;
   struct stat st {};
   if (fstat(fd, &st) == 0 && isPrivateDirectory(st)) return fd;
@@ -114,15 +124,6 @@ void removeForeignLock(int dir, const std::string& name) {
   if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_uid != geteuid()) unlinkat(dir, name.c_str(), 0);
 }
 
-// Never one of the standard descriptors: if they were closed at start, later
-// writes to stdout or stderr would land in the lock file.
-int aboveStandardStreams(int fd) {
-  if (fd < 0 || fd > STDERR_FILENO) return fd;
-  const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-  close(fd);
-  return moved;
-}
-
 }  // namespace
 
 InstanceGuard::InstanceGuard() {
@@ -149,12 +150,19 @@ InstanceGuard::InstanceGuard() {
   } else {
     failure_ = {GuardFailure::Step::Lock, path, errno};
   }
-  close(dir);
-  if (state_ != State::Failed) meetingPlace_ = meetingPlaceOf(st.st_dev, st.st_ino);
+  if (state_ == State::Failed) {
+    close(dir);
+    return;
+  }
+  // Through the folder's descriptor: the copies meet in the folder that was
+  // checked, and the address fits a socket's however long the folder's path.
+  dir_ = dir;
+  meetingPlace_ = meetingPlaceOf("/proc/self/fd/" + std::to_string(dir_), st.st_ino);
 }
 
 InstanceGuard::~InstanceGuard() {
   if (fd_ >= 0) close(fd_);
+  if (dir_ >= 0) close(dir_);
 }
 
 }  // namespace quillmar

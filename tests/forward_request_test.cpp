@@ -17,11 +17,13 @@ namespace {
 using namespace std::chrono_literals;
 using quillmar::testing::connectedTo;
 
+using ForwardListener = quillmar::testing::GuardPlaces;
+
 // A request sent a byte a second, as no start sends it, is given up at one
 // deadline for the whole line, not one for each byte: the window it would
 // hold is not held for as long as bytes keep coming.
-TEST(ForwardListener, GivesUpARequestTrickledIn) {
-  const std::string place = "com.karvost.quillmar.test." + std::to_string(getpid());
+TEST_F(ForwardListener, GivesUpARequestTrickledIn) {
+  const std::string place = runtime() / "socket";
   const quillmar::ForwardListener listener(place);
   ASSERT_GE(listener.descriptor(), 0);
   const int fd = connectedTo(place);

@@ -19,6 +19,7 @@
 #include "case_name.h"
 #include "child_process.h"
 #include "guard_places.h"
+#include "forward_request.h"
 #include "instance_guard.h"
 
 namespace {
@@ -62,15 +63,23 @@ class InstanceGuard : public quillmar::testing::GuardPlaces {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
+// True when a start asking at one place reaches a copy listening at the other.
+bool meet(const std::string& listening, const std::string& asking) {
+  const quillmar::ForwardListener listener(listening);
+  const int fd = quillmar::testing::connectedTo(asking);
+  if (fd >= 0) close(fd);
+  return listener.descriptor() >= 0 && fd >= 0;
+}
+
 TEST_F(InstanceGuard, HoldsTheSessionsLockUntilItEnds) {
   auto first = std::make_unique<quillmar::InstanceGuard>();
   ASSERT_EQ(first->state(), State::Acquired) << logLine(first->failure());
   EXPECT_TRUE(held(lockFile()));
-  EXPECT_EQ(first->meetingPlace(), meetingPlace(lockFile()));
+  EXPECT_TRUE(meet(first->meetingPlace(), meetingPlace(lockFile()))) << "not beside the lock: " << first->meetingPlace();
   {
     const quillmar::InstanceGuard second;
     EXPECT_EQ(second.state(), State::HeldElsewhere) << logLine(second.failure());
-    EXPECT_EQ(second.meetingPlace(), first->meetingPlace()) << "a later start must find the running copy";
+    EXPECT_TRUE(meet(first->meetingPlace(), second.meetingPlace())) << "a later start must find the running copy";
   }
   EXPECT_TRUE(held(lockFile())) << "a later start ending released the lock";
   first.reset();
@@ -104,7 +113,7 @@ TEST_F(InstanceGuard, LockIsNotInheritedByChildren) {
   // A program started now has only the descriptors it was given.
   const auto listing = quillmar::testing::run({"/bin/ls", "-l", "/proc/self/fd/"});
   ASSERT_NE(listing.out.find("/dev/null"), std::string::npos) << "no descriptors listed: " << listing.out << listing.err;
-  EXPECT_EQ(listing.out.find(lockFile().string()), std::string::npos) << listing.out;
+  EXPECT_EQ(listing.out.find(runtime().string()), std::string::npos) << "neither the lock nor its folder: " << listing.out;
   EXPECT_EQ(fs::status(lockFile()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(fs::file_size(lockFile()), 0u);
 }
@@ -198,7 +207,7 @@ TEST_P(RuntimeDirectory, IsPassedOverForThePrivateFallback) {
   ASSERT_EQ(guard.state(), State::Acquired) << logLine(guard.failure());
   const fs::path lock = fallback() / kLockName;
   EXPECT_TRUE(held(lock));
-  EXPECT_EQ(guard.meetingPlace(), meetingPlace(lock));
+  EXPECT_TRUE(meet(guard.meetingPlace(), meetingPlace(lock)));
   EXPECT_EQ(fs::status(fallback()).permissions() & fs::perms::all, fs::perms::owner_all);
   EXPECT_FALSE(fs::exists(root_ / "shared" / kLockName));
 }

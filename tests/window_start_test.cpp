@@ -11,6 +11,8 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +59,15 @@ class WindowStarts : public quillmar::testing::GuardPlaces {
   }
 
   bool lockHeld() const { return held(lockFile()); }
+
+  // The locks in the runtime directory, beside their copies' sockets.
+  std::vector<fs::path> locks() const {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(runtime())) {
+      if (e.path().extension() == ".lock") files.push_back(e.path());
+    }
+    return files;
+  }
 
   bool waitForLock() const { return waitUntil([this] { return lockHeld(); }); }
 
@@ -147,11 +158,6 @@ TEST_F(WindowStarts, OneDisplaySpeltTwoWaysRunsOneCopy) {
       {":0", ":0.0"}, {":0", "unix:0"}, {":0.0", ":0.1"}, {":7", "unix:07.2"}, {"elsewhere:3", "elsewhere:3.0"},
   };
   const std::string runtimeDir = "XDG_RUNTIME_DIR=" + runtime().string();
-  const auto locks = [this] {
-    std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(runtime())) files.push_back(e.path());
-    return files;
-  };
   for (const auto& [one, other] : spellings) {
     SCOPED_TRACE("DISPLAY=" + one + ", then DISPLAY=" + other);
     auto first = start({runtimeDir, "DISPLAY=" + one});
@@ -164,7 +170,7 @@ TEST_F(WindowStarts, OneDisplaySpeltTwoWaysRunsOneCopy) {
     EXPECT_TRUE(waitForWindow(lock)) << one << " no longer answers beside " << other;
     again.reset();
     first.reset();
-    for (const auto& file : locks()) fs::remove(file);
+    for (const auto& file : fs::directory_iterator(runtime())) fs::remove(file);
   }
 }
 
@@ -189,12 +195,14 @@ std::vector<std::string> freshSession(const fs::path& root) {
   return env;
 }
 
-TEST_F(WindowStarts, ARunWritesNothingButItsLock) {
+TEST_F(WindowStarts, ARunWritesNothingButItsLockAndItsSocket) {
   auto copy = start(freshSession(root_));
   ASSERT_TRUE(waitForWindow());
   copy->kill(SIGTERM);
   ASSERT_TRUE(copy->waitFor(5s).has_value());
-  EXPECT_EQ(filesUnder(root_), std::vector<fs::path>{"runtime/com.karvost.quillmar.lock"});
+  std::vector<fs::path> expected = {fs::relative(lockFile(), root_), fs::relative(meetingPlace(lockFile()), root_)};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(filesUnder(root_), expected);
 }
 
 // The window's own test sessions: lookups by button and key, pastes, update and exit.
@@ -257,6 +265,16 @@ TEST_F(WindowStarts, NoChineseFontIsStated) {
   EXPECT_TRUE(waitForWindow()) << "the window must still come up";
 }
 
+// Whether the check holds for another user (nobody), in a child process of
+// theirs; only root can start one.
+template <typename Check>
+bool holdsForAnotherUser(Check check) {
+  const pid_t stranger = fork();
+  if (stranger == 0) _exit(setuid(65534) == 0 && check() ? 0 : 1);
+  int status = 0;
+  return waitpid(stranger, &status, 0) == stranger && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // The running copy answers only its own user: another user's request is not
 // taken, and learns nothing.
 TEST_F(WindowStarts, OnlyTheUsersOwnStartsAreAnswered) {
@@ -264,13 +282,98 @@ TEST_F(WindowStarts, OnlyTheUsersOwnStartsAreAnswered) {
   auto copy = start();
   ASSERT_TRUE(waitForWindow()) << "the running copy does not answer its own user";
   const std::string place = meetingPlace(lockFile());
-  const pid_t stranger = fork();
-  if (stranger == 0) _exit(setuid(65534) == 0 && !askedForward(place) ? 0 : 1);
-  int status = 0;
-  ASSERT_EQ(waitpid(stranger, &status, 0), stranger);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another user was answered";
+  EXPECT_TRUE(holdsForAnotherUser([&] { return !askedForward(place); })) << "another user was answered";
   EXPECT_TRUE(askedForward(place)) << "the running copy stopped answering";
   EXPECT_FALSE(copy->waitFor(0ms).has_value());
+}
+
+// The copies meet in the user's private folder: another user can neither
+// reach the running copy's socket nor put one of their own beside it.
+TEST_F(WindowStarts, AnotherUserCanNeitherReachNorTakeTheMeetingPlace) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to try as another user";
+  auto copy = start();
+  ASSERT_TRUE(waitForWindow());
+  const std::string place = meetingPlace(lockFile());
+  const auto takes = [](const std::string& path) {
+    sockaddr_un address{};
+    const socklen_t length = quillmar::testing::addressOf(path, address);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool bound = unlink(path.c_str()) == 0 || bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    close(fd);
+    return bound;
+  };
+  EXPECT_TRUE(holdsForAnotherUser([&] { return connectedTo(place) < 0 && errno == EACCES; }))
+      << "another user reached the socket";
+  EXPECT_TRUE(holdsForAnotherUser([&] { return !takes(place) && !takes(runtime() / "planted.socket"); }))
+      << "another user replaced the socket or put one beside it";
+  EXPECT_TRUE(waitForWindow()) << "the running copy no longer answers";
+}
+
+// Sockets another user listens on, in a child process of theirs where the test
+// runs as root (else of this user), for as long as this lives.
+class PlantedListeners {
+ public:
+  // Abstract names, which every user of the machine can see and bind.
+  explicit PlantedListeners(const std::vector<std::string>& names) {
+    std::vector<std::pair<sockaddr_un, socklen_t>> addresses;
+    for (const auto& name : names) {
+      sockaddr_un address{};
+      const socklen_t length = quillmar::testing::addressOf('\0' + name, address);
+      addresses.emplace_back(address, length);
+    }
+    int ready[2];
+    if (pipe(ready) != 0 || pipe(stop_) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (geteuid() == 0 && setuid(65534) != 0) _exit(1);
+      for (const auto& [address, length] : addresses) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 || listen(fd, 8) != 0) _exit(1);
+      }
+      char byte = 0;
+      if (write(ready[1], "x", 1) != 1) _exit(1);
+      close(stop_[1]);
+      _exit(read(stop_[0], &byte, 1) < 0 ? 1 : 0);  // until this ends
+    }
+    close(ready[1]);
+    close(stop_[0]);
+    char byte = 0;
+    listening_ = read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+  }
+  ~PlantedListeners() {
+    close(stop_[1]);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+  PlantedListeners(const PlantedListeners&) = delete;
+  PlantedListeners& operator=(const PlantedListeners&) = delete;
+
+  bool listening() const { return listening_; }
+
+ private:
+  int stop_[2] = {-1, -1};
+  pid_t pid_ = -1;
+  bool listening_ = false;
+};
+
+// Listeners another user started first, under the abstract name a running copy
+// was once reached by (after its lock's device and inode) and under its
+// socket's path as an abstract name, do not stand in for the window: a second
+// start still brings it forward.
+TEST_F(WindowStarts, ListenersPlantedBeforeTheStartDoNotStandInForTheWindow) {
+  // The lock as a first start makes it, to learn its numbers before any start.
+  std::ofstream(lockFile()).flush();
+  fs::permissions(lockFile(), fs::perms::owner_read | fs::perms::owner_write);
+  struct stat st {};
+  ASSERT_EQ(stat(lockFile().c_str(), &st), 0);
+  const std::string lockNumbers = "com.karvost.quillmar." + std::to_string(st.st_dev) + "." + std::to_string(st.st_ino);
+  const PlantedListeners planted({lockNumbers, meetingPlace(lockFile())});
+  ASSERT_TRUE(planted.listening());
+  auto first = start();
+  ASSERT_TRUE(waitForLock());
+  auto second = start();
+  expectSilentExit(*second, 0);
+  EXPECT_TRUE(waitForWindow()) << "the first copy must keep running";
 }
 
 // Started with stdin, stdout and stderr closed: nothing may be written into the lock.
@@ -284,6 +387,7 @@ TEST_F(WindowStarts, ClosedStandardStreamsDoNotReceiveTheLock) {
     std::error_code ec;
     const auto target = fs::read_symlink(fs::path("/proc") / std::to_string(copy->pid()) / "fd" / std::to_string(fd), ec);
     EXPECT_NE(target, lockFile()) << "descriptor " << fd;
+    EXPECT_NE(target, runtime()) << "descriptor " << fd;
   }
   EXPECT_EQ(fs::file_size(lockFile()), 0u);
 }

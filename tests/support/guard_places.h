@@ -32,19 +32,23 @@ inline bool held(const std::filesystem::path& lock) {
 inline std::string meetingPlace(const std::filesystem::path& lock) {
   struct stat st {};
   if (stat(lock.c_str(), &st) != 0) return "";
-  return meetingPlaceOf(st.st_dev, st.st_ino);
+  return meetingPlaceOf(lock.parent_path(), st.st_ino);
+}
+
+// The socket address of that path, or with a leading NUL of that abstract name.
+inline socklen_t addressOf(const std::string& place, sockaddr_un& address) {
+  address = {};
+  address.sun_family = AF_UNIX;
+  const std::size_t length = place.copy(address.sun_path, sizeof address.sun_path - 1);
+  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + length);
 }
 
 // A connection to the running copy at its meeting place, or -1.
 inline int connectedTo(const std::string& place) {
   sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  place.copy(address.sun_path + 1, sizeof address.sun_path - 2);
+  const socklen_t length = addressOf(place, address);
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address),
-                         static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + place.size())) == 0) {
-    return fd;
-  }
+  if (fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) return fd;
   if (fd >= 0) close(fd);
   return -1;
 }
