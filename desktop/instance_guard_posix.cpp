@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <string_view>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -44,12 +46,27 @@ std::string xServerOf(std::string_view display) {
   return std::string(host) + ":" + std::string(number);
 }
 
+// The kernel's id of the login session, which everything started in the login
+// inherits whatever environment it is given; logind names its sessions after
+// it where it is set.
+std::optional<std::string> kernelLoginSession() {
+  constexpr unsigned long long kUnset = 4294967295;
+  unsigned long long id = kUnset;
+  std::ifstream("/proc/self/sessionid") >> id;
+  if (id == kUnset) return std::nullopt;
+  return std::to_string(id);
+}
+
 // The runtime directory is the user's, shared by all their sessions: the lock
-// is named after the login session, or failing that after its display.
+// is named after the login session, or failing that after its display. Not
+// every desktop hands XDG_SESSION_ID on (GNOME's session does not), so the
+// kernel's session of the login comes next.
 std::string lockName() {
   std::string session;
   if (const char* id = variable("XDG_SESSION_ID")) {
     session = id;
+  } else if (const auto login = kernelLoginSession()) {
+    session = *login;
   } else if (const char* wayland = variable("WAYLAND_DISPLAY")) {
     session = wayland;
   } else if (const char* x = variable("DISPLAY")) {

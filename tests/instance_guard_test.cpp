@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using quillmar::testing::anotherUsersDirectory;
 using quillmar::testing::held;
-using quillmar::testing::kLockName;
+using quillmar::testing::lockName;
 using quillmar::testing::meetingPlace;
 using State = quillmar::InstanceGuard::State;
 using quillmar::logLine;
@@ -205,11 +205,11 @@ using RuntimeDirectory = PlaceTest;
 TEST_P(RuntimeDirectory, IsPassedOverForThePrivateFallback) {
   const quillmar::InstanceGuard guard;
   ASSERT_EQ(guard.state(), State::Acquired) << logLine(guard.failure());
-  const fs::path lock = fallback() / kLockName;
+  const fs::path lock = fallback() / lockName();
   EXPECT_TRUE(held(lock));
   EXPECT_TRUE(meet(guard.meetingPlace(), meetingPlace(lock)));
   EXPECT_EQ(fs::status(fallback()).permissions() & fs::perms::all, fs::perms::owner_all);
-  EXPECT_FALSE(fs::exists(root_ / "shared" / kLockName));
+  EXPECT_FALSE(fs::exists(root_ / "shared" / lockName()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -249,7 +249,7 @@ TEST_P(UnsafeLockPlace, IsRefused) {
   EXPECT_NE(windowText(guard.failure()).find(root_.string()), std::string::npos) << "the window must say where: " << windowText(guard.failure());
   EXPECT_EQ(guard.meetingPlace(), "");
   EXPECT_FALSE(fs::exists(root_ / "elsewhere" / "target"));
-  EXPECT_FALSE(fs::exists(root_ / "elsewhere" / kLockName));
+  EXPECT_FALSE(fs::exists(root_ / "elsewhere" / lockName()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -277,11 +277,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "cannot create "},
         PlaceCase{"symlinked lock file",
                   [](const fs::path& root) {
-                    fs::create_symlink(elsewhere(root) / "target", root / "runtime" / kLockName);
+                    fs::create_symlink(elsewhere(root) / "target", root / "runtime" / lockName());
                   },
                   "cannot open the lock "},
         PlaceCase{"directory for the lock file",
-                  [](const fs::path& root) { fs::create_directory(root / "runtime" / kLockName); },
+                  [](const fs::path& root) { fs::create_directory(root / "runtime" / lockName()); },
                   "cannot open the lock "}),
     nameOf);
 

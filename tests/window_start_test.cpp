@@ -131,7 +131,10 @@ TEST_F(WindowStarts, EachSessionOfTheUserRunsItsOwnCopy) {
   };
   fs::create_directory(root_ / "1");
   fs::create_directory(root_ / "2");
+  // In a login session of the kernel's, the login names the session, not the display.
+  const bool inALogin = !quillmar::testing::loginSession().empty();
   for (const auto& [one, other] : sessions) {
+    if (inALogin && !one.starts_with("XDG_SESSION_ID=")) continue;
     const std::string runtimeDir = "XDG_RUNTIME_DIR=" + runtime().string();
     auto first = start({runtimeDir, one});
     auto second = start({runtimeDir, other});
@@ -148,6 +151,9 @@ TEST_F(WindowStarts, EachSessionOfTheUserRunsItsOwnCopy) {
     EXPECT_TRUE(fs::is_empty(root_ / "1") && fs::is_empty(root_ / "2")) << "a session's lock left its directory";
     first.reset();
     second.reset();
+  }
+  if (inALogin) {
+    GTEST_SKIP() << "the sessions named by their displays need no login session, and only root can leave this one";
   }
 }
 
@@ -228,6 +234,28 @@ TEST_F(WindowStarts, ARefusedLockPlaceEndsWithOneLineAndExitCodeOne) {
   EXPECT_TRUE(done->err.starts_with("quillmar: refusing " + fallback().string())) << done->err;
   EXPECT_EQ(std::count(done->err.begin(), done->err.end(), '\n'), 1) << done->err;
   EXPECT_EQ(done->out, "");
+}
+
+// One login is one session, whatever display its starts are given: where the
+// environment names no session, as under GNOME, whose session hands no
+// XDG_SESSION_ID on, the kernel's session of the login names it.
+TEST_F(WindowStarts, OneLoginRunsOneCopyWhicheverDisplaysItsStartsSee) {
+  using quillmar::testing::loginSession;
+  if (loginSession().empty() && !quillmar::testing::setLoginUser(std::to_string(geteuid()))) {
+    GTEST_SKIP() << "needs root to start a login session";
+  }
+  const std::string runtimeDir = "XDG_RUNTIME_DIR=" + runtime().string();
+  auto first = start({runtimeDir, "WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"});
+  ASSERT_TRUE(waitUntil([&] { return locks().size() == 1 && held(locks().front()); })) << "no lock";
+  const fs::path lock = locks().front();
+  auto again = start({runtimeDir, "DISPLAY=:0"});
+  expectSilentExit(*again, 0);
+  EXPECT_EQ(locks(), std::vector<fs::path>{lock});
+  EXPECT_EQ(lock.filename(), "com.karvost.quillmar-" + loginSession() + ".lock");
+  EXPECT_TRUE(waitForWindow(lock)) << "the first copy no longer answers";
+  // A session the environment names is a session of its own.
+  auto named = start({runtimeDir, "XDG_SESSION_ID=elsewhere", "DISPLAY=:0"});
+  EXPECT_TRUE(waitForWindow(runtime() / "com.karvost.quillmar-elsewhere.lock"));
 }
 
 // With a display, the reason goes to standard error and to a window, for a

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -16,8 +17,28 @@
 
 namespace quillmar::testing {
 
-// The lock of a start in no named session.
-inline constexpr const char* kLockName = "com.karvost.quillmar.lock";
+// The kernel's login session of this process, which what it starts inherits;
+// empty outside any.
+inline std::string loginSession() {
+  std::string id;
+  std::ifstream("/proc/self/sessionid") >> id;
+  return id == "4294967295" ? "" : id;
+}
+
+// Sets this process's login user, as a login does: a new login session for it
+// and what it starts, or none for "4294967295". Only root may.
+inline bool setLoginUser(const std::string& uid) {
+  std::ofstream login("/proc/self/loginuid");
+  login << uid;
+  login.close();
+  return !login.fail();
+}
+
+// The lock of a start that names no session in its environment.
+inline std::string lockName() {
+  const std::string login = loginSession();
+  return login.empty() ? "com.karvost.quillmar.lock" : "com.karvost.quillmar-" + login + ".lock";
+}
 
 // True while some open file holds the lock.
 inline bool held(const std::filesystem::path& lock) {
@@ -70,6 +91,9 @@ inline bool anotherUsersDirectory(const std::filesystem::path& dir) {
 class GuardPlaces : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Root runs each test outside any login session, as CI does; a user runs
+    // them in their own, and a test that needs none says it was skipped.
+    if (geteuid() == 0) setLoginUser("4294967295");
     char pattern[] = "/tmp/quillmar-guard-XXXXXX";
     root_ = mkdtemp(pattern);
     // Private whatever the umask, as a session's runtime directory is.
@@ -79,7 +103,7 @@ class GuardPlaces : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(root_); }
 
   std::filesystem::path runtime() const { return root_ / "runtime"; }
-  std::filesystem::path lockFile() const { return runtime() / kLockName; }
+  std::filesystem::path lockFile() const { return runtime() / lockName(); }
   // The fallback with $TMPDIR at the test's directory.
   std::filesystem::path fallback() const { return fallbackUnder(root_); }
 
