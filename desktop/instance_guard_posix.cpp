@@ -150,13 +150,16 @@ InstanceGuard::InstanceGuard() {
   const std::string name = lockName();
   path += "/" + name;
   removeForeignLock(dir, name);
-  // flock needs no write access, so the lock is opened for reading only.
-  fd_ = aboveStandardStreams(openat(dir, name.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+  // flock needs no write access, so the lock is opened for reading only. A
+  // FIFO in its place opens at once, without waiting for a writer, to be
+  // refused with anything else that is not a regular file.
+  fd_ = aboveStandardStreams(openat(dir, name.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
   const int opened = errno;
   struct stat st {};
   if (fd_ < 0) {
+    using enum GuardFailure::Step;
     const bool made = fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    failure_ = {made ? GuardFailure::Step::OpenLock : GuardFailure::Step::MakeLock, path, opened};
+    failure_ = {!made ? MakeLock : S_ISREG(st.st_mode) ? OpenLock : TrustLock, path, opened};
   } else if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
     failure_ = {GuardFailure::Step::TrustLock, path, 0};
   } else if (flock(fd_, LOCK_EX | LOCK_NB) == 0) {

@@ -279,10 +279,10 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const fs::path& root) {
                     fs::create_symlink(elsewhere(root) / "target", root / "runtime" / lockName());
                   },
-                  "cannot open the lock "},
+                  "refusing the lock "},
         PlaceCase{"directory for the lock file",
                   [](const fs::path& root) { fs::create_directory(root / "runtime" / lockName()); },
-                  "cannot open the lock "}),
+                  "refusing the lock "}),
     nameOf);
 
 }  // namespace

@@ -236,6 +236,39 @@ TEST_F(WindowStarts, ARefusedLockPlaceEndsWithOneLineAndExitCodeOne) {
   EXPECT_EQ(done->out, "");
 }
 
+// Anything but a regular file where the lock belongs is refused at once, with
+// one line and exit code 1, never waited on: a FIFO, say, whose open would
+// wait for a writer.
+TEST_F(WindowStarts, ALockThatIsNoRegularFileIsRefusedAtOnce) {
+  const std::vector<std::pair<const char*, void (*)(const fs::path& lock)>> kinds = {
+      {"a FIFO", [](const fs::path& lock) { ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0); }},
+      {"a directory", [](const fs::path& lock) { fs::create_directory(lock); }},
+      {"a symbolic link to a file",
+       [](const fs::path& lock) {
+         std::ofstream(lock.parent_path() / "file").put('x');
+         fs::create_symlink("file", lock);
+       }},
+      {"a socket",
+       [](const fs::path& lock) {
+         sockaddr_un address{};
+         const socklen_t length = quillmar::testing::addressOf(lock, address);
+         const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+         ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), length), 0);
+         close(fd);
+       }},
+  };
+  const std::string said = "quillmar: refusing the lock " + lockFile().string() + ": not a regular file of this user\n";
+  for (const auto& [kind, make] : kinds) {
+    SCOPED_TRACE(kind);
+    make(lockFile());
+    const auto done = start({}, {}, false)->waitFor(10s);
+    ASSERT_TRUE(done.has_value()) << "still waiting";
+    EXPECT_EQ(done->exitCode, 1);
+    EXPECT_EQ(done->err, said);
+    fs::remove_all(lockFile());
+  }
+}
+
 // One login is one session, whatever display its starts are given: where the
 // environment names no session, as under GNOME, whose session hands no
 // XDG_SESSION_ID on, the kernel's session of the login names it.
