@@ -1,10 +1,9 @@
 # The web edition, built inside this build tree with Debian's emscripten and
-# tested here in headless Chromium against quillmar-lookup. Its packages go
-# beside the Windows downloads.
+# tested here against quillmar-lookup in the engines phones use: Chromium,
+# Firefox and WebKit. Its packages go beside the Windows downloads.
 include(ExternalProject)
 
 find_program(EMCC emcc REQUIRED)
-find_program(CHROMIUM chromium REQUIRED)
 # Where emcmake finds it: beside emcc's own home.
 file(REAL_PATH ${EMCC} emcc_home)
 get_filename_component(emcc_home ${emcc_home} DIRECTORY)
@@ -32,8 +31,14 @@ add_custom_target(web_packages
 
 if(QUILLMAR_BUILD_TESTS)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
-  add_test(NAME web_page COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/web/page_test.py
-    ${CHROMIUM} $<TARGET_FILE:quillmar-lookup> ${web_build}/web ${web_build}/web/form1.ui
-    ${web_build}/generated/build_info.h ${web_build}/resources/banner-1x.jpg)
-  set_tests_properties(web_page PROPERTIES TIMEOUT 120)
+  # Each engine through its WebDriver, found on PATH; WebKit's opens its window on an X server of its own.
+  foreach(program chromium chromedriver firefox-esr WebKitWebDriver Xvfb)
+    find_program(web_engine_${program} ${program} REQUIRED)
+  endforeach()
+  foreach(engine chromium firefox webkit)
+    add_test(NAME web_page_${engine} COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/web/page_test.py
+      ${engine} $<TARGET_FILE:quillmar-lookup> ${web_build}/web ${web_build}/web/form1.ui
+      ${web_build}/generated/build_info.h ${web_build}/resources/banner-1x.jpg)
+    set_tests_properties(web_page_${engine} PROPERTIES TIMEOUT 180)
+  endforeach()
 endif()

@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
-"""The web edition in headless Chromium, driven as a person uses it, its
+"""The web edition in one browser engine, driven as a person uses it, its
 results compared with quillmar-lookup's.
 
-Usage: page_test.py CHROMIUM QUILLMAR_LOOKUP PAGE_DIR FORM BUILD_INFO BANNER [unittest options]
+Usage: page_test.py ENGINE QUILLMAR_LOOKUP PAGE_DIR FORM BUILD_INFO BANNER [unittest options]
 
+ENGINE is chromium, firefox or webkit;
 PAGE_DIR holds served/ (index.html, quillmar.js, quillmar.wasm),
 quillmar.html and the lookup's one-file script quillmar-inline.js; FORM is
 the configured form the page's texts come from, BUILD_INFO the header that
 gives the version and the program's identifier, and BANNER the drawn banner.
 """
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -19,13 +21,13 @@ import xml.etree.ElementTree as ET
 
 # Nothing written beside the sources.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web"))
-from chromium import Chromium  # noqa: E402
+SOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+sys.path[:0] = [os.path.join(SOURCES, "browsers"), os.path.join(SOURCES, "web")]
 from local_site import LocalSite  # noqa: E402
 from make_page import cxx_constant, widget_text  # noqa: E402
+from webdriver import open_browser  # noqa: E402
 
-CHROMIUM, LOOKUP, PAGE_DIR, FORM, BUILD_INFO, BANNER = sys.argv[1:7]
+ENGINE, LOOKUP, PAGE_DIR, FORM, BUILD_INFO, BANNER = sys.argv[1:7]
 del sys.argv[1:7]
 VERSION = cxx_constant(BUILD_INFO, "kVersion")
 PROGRAM_ID = cxx_constant(BUILD_INFO, "kProgramId")
@@ -49,11 +51,8 @@ def command_line(query):
 
 def setUpModule():
     global browser, server
-    browser = Chromium(CHROMIUM)
+    browser = open_browser(ENGINE)
     server = LocalSite(os.path.join(PAGE_DIR, "served"))
-    for domain in ("Page", "Runtime", "Log", "DOM", "Accessibility"):
-        browser.page(f"{domain}.enable")
-    browser.page("Emulation.setFocusEmulationEnabled", enabled=True)
 
 
 def tearDownModule():
@@ -62,38 +61,19 @@ def tearDownModule():
 
 
 def open_page(url, metrics=PHONE):
-    """Every event from the navigation until the lookup is ready."""
-    browser.page("Emulation.setDeviceMetricsOverride", **metrics)
-    browser.page("Emulation.setTouchEmulationEnabled", enabled=metrics["mobile"])
-    browser.events()
-    browser.page("Page.navigate", url=url)
-    seen = []
-    browser.event("Page.loadEventFired", skipped=seen)
+    """What went wrong in the page from the navigation until the lookup is ready."""
+    browser.set_window_size(metrics["width"], metrics["height"], metrics["deviceScaleFactor"], metrics["mobile"])
+    browser.navigate(url)
     browser.wait_for("Module.calledRun")
-    return seen + browser.events()
-
-
-def errors_in(events):
-    """The exceptions thrown, and the errors and warnings of the page's console and of the browser, as text."""
-    said = []
-    for e in events:
-        p = e.get("params", {})
-        if e["method"] == "Runtime.exceptionThrown":
-            details = p["exceptionDetails"]
-            said.append(details.get("exception", {}).get("description") or details["text"])
-        elif e["method"] == "Runtime.consoleAPICalled" and p["type"] in ("error", "warning"):
-            said.append(" ".join(str(a.get("value", a.get("description"))) for a in p["args"]))
-        elif e["method"] == "Log.entryAdded" and p["entry"]["level"] in ("error", "warning"):
-            said.append(f"{p['entry']['text']} {p['entry'].get('url', '')}")
-    return said
+    return browser.errors()
 
 
 def result_lines():
-    return browser.evaluate("[...document.getElementById('Memo_show').children].map(e => e.innerText)")
+    return browser.run("return [...document.getElementById('Memo_show').children].map(e => e.innerText)")
 
 
 def focus_query_box(text=""):
-    browser.evaluate(f"(b => {{ b.value = {js(text)}; b.focus(); }})(document.getElementById('Edit1'))")
+    browser.run(f"const b = document.getElementById('Edit1'); b.value = {js(text)}; b.focus()")
 
 
 def js(text):
@@ -107,30 +87,12 @@ def utf16_units(text):
 
 
 def press_enter():
-    key = {"key": "Enter", "code": "Enter", "windowsVirtualKeyCode": 13}
-    browser.page("Input.dispatchKeyEvent", type="keyDown", text="\r", **key)
-    browser.page("Input.dispatchKeyEvent", type="keyUp", **key)
-
-
-def tap(selector):
-    box = browser.evaluate(f"(r => [r.x + r.width / 2, r.y + r.height / 2])"
-                           f"(document.querySelector('{selector}').getBoundingClientRect())")
-    point = {"x": box[0], "y": box[1]}
-    browser.page("Input.dispatchTouchEvent", type="touchStart", touchPoints=[point])
-    browser.page("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
-
-
-def paste(text):
-    browser.page("Browser.grantPermissions", permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
-    browser.evaluate(f"navigator.clipboard.writeText({js(text)})")
-    browser.page("Input.dispatchKeyEvent", type="keyDown", key="v", code="KeyV", modifiers=2,
-                 windowsVirtualKeyCode=86, commands=["paste"])
-    browser.page("Input.dispatchKeyEvent", type="keyUp", key="v", code="KeyV", modifiers=2, windowsVirtualKeyCode=86)
+    browser.press("Enter")
 
 
 def results_after(how):
     """The result lines that asking as `how` does puts in the emptied result box."""
-    browser.evaluate("document.getElementById('Memo_show').replaceChildren()")
+    browser.run("document.getElementById('Memo_show').replaceChildren()")
     how()
     browser.wait_for("document.getElementById('Memo_show').children.length")
     return result_lines()
@@ -139,8 +101,7 @@ def results_after(how):
 def look_up_by(how, query):
     """The result lines after typing the query and asking as `how` does."""
     focus_query_box()
-    if query:
-        browser.page("Input.insertText", text=query)
+    browser.type_keys(query)
     return results_after(how)
 
 
@@ -150,7 +111,7 @@ class LookupPage:
     url = None
 
     def setUp(self):
-        self.assertEqual(errors_in(open_page(self.url)), [])
+        self.assertEqual(open_page(self.url), [])
 
     def test_enter_gives_the_command_lines_results(self):
         for query in QUERIES:
@@ -160,14 +121,11 @@ class LookupPage:
     def test_tapping_the_button_gives_the_command_lines_results(self):
         for query in QUERIES:
             with self.subTest(query=query):
-                self.assertEqual(look_up_by(lambda: tap("#Button1"), query), command_line(query))
+                self.assertEqual(look_up_by(lambda: browser.click("#Button1"), query), command_line(query))
 
     def test_typing_alone_looks_nothing_up(self):
         focus_query_box()
-        browser.page("Input.insertText", text="691")
-        browser.page("Input.dispatchKeyEvent", type="keyDown", key="1", code="Digit1", text="1",
-                     windowsVirtualKeyCode=49)
-        browser.page("Input.dispatchKeyEvent", type="keyUp", key="1", code="Digit1", windowsVirtualKeyCode=49)
+        browser.type_keys("6911")
         browser.wait_for("document.getElementById('Edit1').value === '6911'")
         self.assertEqual(result_lines(), [])
 
@@ -196,33 +154,30 @@ class LookupPage:
         for pasted, kept in cases:
             with self.subTest(pasted=pasted[:12], length=len(pasted)):
                 focus_query_box()
-                paste(pasted)
-                self.assertEqual(browser.evaluate("document.getElementById('Edit1').value"), kept)
+                browser.paste(pasted)
+                self.assertEqual(browser.run("return document.getElementById('Edit1').value"), kept)
                 self.assertEqual(results_after(press_enter), command_line(kept))
 
     def test_screen_reader_finds_the_box_by_its_label(self):
-        for selector, role, name in [("#Edit1", "textbox", widget_text(FORM_ROOT, "Label1", "text")),
-                                     ("#Memo_show", "status", widget_text(FORM_ROOT, "Memo_show", "accessibleName"))]:
-            with self.subTest(selector=selector):
-                node = browser.page("DOM.querySelector", selector=selector,
-                                    nodeId=browser.page("DOM.getDocument")["root"]["nodeId"])["nodeId"]
-                ax = browser.page("Accessibility.getPartialAXTree", nodeId=node, fetchRelatives=False)["nodes"][0]
-                self.assertEqual((ax["role"]["value"], ax["name"]["value"]), (role, name))
+        for element, role, name in [("Edit1", "textbox", widget_text(FORM_ROOT, "Label1", "text")),
+                                    ("Memo_show", "status", widget_text(FORM_ROOT, "Memo_show", "accessibleName"))]:
+            with self.subTest(element=element):
+                self.assertEqual(browser.found_by_role(role, name), [element])
 
     def test_the_result_can_be_selected(self):
         look_up_by(press_enter, "691")
-        selected = browser.evaluate("(() => { const s = getSelection();"
-                                    " s.selectAllChildren(document.getElementById('Memo_show'));"
-                                    " return s.toString(); })()")
-        self.assertEqual(selected, "\n".join(command_line("691")))
+        selected = browser.run("const s = getSelection(); s.selectAllChildren(document.getElementById('Memo_show'));"
+                               "return s.toString()")
+        # WebKit ends the text of a last block with a line break of its own.
+        self.assertEqual(selected.removesuffix("\n"), "\n".join(command_line("691")))
 
     def test_shows_the_windows_texts(self):
         expected = [widget_text(FORM_ROOT, name, prop) for name, prop in
                     [("Label1", "text"), ("Button1", "text"), ("StatusPanel1", "text")]]
-        shown = browser.evaluate("['label[for=Edit1]', '#Button1', '#StatusBar1']"
-                                 ".map(s => document.querySelector(s).innerText)")
+        shown = browser.run("return ['label[for=Edit1]', '#Button1', '#StatusBar1']"
+                            ".map(s => document.querySelector(s).innerText)")
         self.assertEqual(shown, expected)
-        self.assertEqual(browser.evaluate("document.documentElement.lang"), "zh-CN")
+        self.assertEqual(browser.run("return document.documentElement.lang"), "zh-CN")
 
 
 class ServedPage(LookupPage, unittest.TestCase):
@@ -237,14 +192,14 @@ class SavedPage(LookupPage, unittest.TestCase):
     url = "file://" + urllib.parse.quote(os.path.abspath(os.path.join(PAGE_DIR, "quillmar.html")))
 
     def test_needs_no_other_file(self):
-        browser.page("Network.enable")
-        try:
-            opened = open_page(self.url)
-        finally:
-            browser.page("Network.disable")
-        asked = [e["params"]["request"]["url"] for e in opened if e["method"] == "Network.requestWillBeSent"]
-        self.assertEqual([url for url in asked if not url.startswith("data:")], [self.url])
-        self.assertEqual(errors_in(opened), [])
+        # Alone in a folder, where any other file it asked for would be missing.
+        with tempfile.TemporaryDirectory(prefix="quillmar-saved-") as alone:
+            page = shutil.copy(os.path.join(PAGE_DIR, "quillmar.html"), alone)
+            url = "file://" + urllib.parse.quote(page)
+            self.assertEqual(open_page(url), [])
+            asked = browser.run("return performance.getEntriesByType('resource').map(e => e.name)")
+            self.assertEqual([name for name in asked if not name.startswith("data:")], [])
+            self.assertEqual(look_up_by(press_enter, "691"), command_line("691"))
 
 
 class UpdatePage(unittest.TestCase):
@@ -253,7 +208,7 @@ class UpdatePage(unittest.TestCase):
     def answer_to(self, query):
         self.opened = open_page(server.url + query)
         # The page has answered by the time the lookup is ready: its script ran first.
-        return browser.evaluate("(a => a.hidden ? null : a.innerText)(document.getElementById('answer'))")
+        return browser.run("const a = document.getElementById('answer'); return a.hidden ? null : a.innerText")
 
     def test_answers_whether_the_version_is_the_newest(self):
         newest = f"您的 Quillmar {VERSION} 已是最新版本。"
@@ -270,12 +225,12 @@ class UpdatePage(unittest.TestCase):
         for query, answer in cases:
             with self.subTest(query=query):
                 self.assertEqual(self.answer_to(query), answer)
-                self.assertEqual(errors_in(self.opened), [])
+                self.assertEqual(self.opened, [])
                 self.assertEqual(look_up_by(press_enter, "691"), command_line("691"))
 
     def test_offers_the_downloads(self):
         self.answer_to(f"?qq={PROGRAM_ID}1.0.20100101")
-        names = browser.evaluate("[...document.querySelectorAll('#downloads a')].map(a => a.innerText)")
+        names = browser.run("return [...document.querySelectorAll('#downloads a')].map(a => a.innerText)")
         self.assertEqual(names, DOWNLOADS)
 
 
@@ -287,11 +242,10 @@ DOWNLOADS = [f"quillmar-{VERSION}-windows-setup.exe", f"quillmar-{VERSION}-windo
 
 def packaged_page(sums_lines, out):
     """make_page.py's one-file page, as packaging makes it, with SHA256SUMS of these lines."""
-    sources = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
     sums = os.path.join(os.path.dirname(out), "SHA256SUMS")
     with open(sums, "w", encoding="utf-8") as f:
         f.writelines(line + "\n" for line in sums_lines)
-    web = os.path.join(sources, "web")
+    web = os.path.join(SOURCES, "web")
     return subprocess.run(
         [sys.executable, os.path.join(web, "make_page.py"), "--template", os.path.join(web, "page.html.in"),
          "--style", os.path.join(web, "page.css"), "--behaviour", os.path.join(web, "page.js"), "--form", FORM,
@@ -319,8 +273,8 @@ class PackagedPage(unittest.TestCase):
         made = packaged_page(lines, self.page)
         self.assertEqual(made.returncode, 0, made.stderr)
         open_page("file://" + urllib.parse.quote(self.page))
-        shown = browser.evaluate("[...document.querySelectorAll('#downloads li')]"
-                                 ".map(li => [li.querySelector('a').innerText, li.querySelector('code').innerText])")
+        shown = browser.run("return [...document.querySelectorAll('#downloads li')]"
+                            ".map(li => [li.querySelector('a').innerText, li.querySelector('code').innerText])")
         self.assertEqual(shown, [[name, sums[name]] for name in DOWNLOADS])
         self.assertEqual(look_up_by(press_enter, "691"), command_line("691"))
 
@@ -340,7 +294,7 @@ class Fit(unittest.TestCase):
                 open_page(server.url + f"?qq={PROGRAM_ID}1.0.20100101",
                           {"width": width, "height": 800, "deviceScaleFactor": 2 if mobile else 1, "mobile": mobile})
                 self.assertEqual(look_up_by(press_enter, "PPPoE"), command_line("PPPoE"))
-                self.assertLessEqual(browser.evaluate("document.documentElement.scrollWidth"), width)
+                self.assertLessEqual(browser.run("return document.documentElement.scrollWidth"), width)
 
 
 if __name__ == "__main__":
