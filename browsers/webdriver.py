@@ -212,9 +212,12 @@ class ClassicWebDriver(Browser):
 
 
 def chromium_flags():
-    """Headless, on the loopback only, with no connection of its own."""
+    """Headless, on the loopback only, with no connection of its own: under chromedriver it still looks up
+    Google's hosts for sign-in, autofill and updates, so no name is looked up at all."""
     flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-             "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage"]
+             # A container's /dev/shm is often too small for the browser's shared memory.
+             "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage",
+             "--host-resolver-rules=MAP * ~NOTFOUND"]
     # Its sandbox cannot start as root; users are never root.
     return flags + ["--no-sandbox"] if os.geteuid() == 0 else flags
 
