@@ -217,7 +217,7 @@ def chromium_flags():
     flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
              # A container's /dev/shm is often too small for the browser's shared memory.
              "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage",
-             "--host-resolver-rules=MAP * ~NOTFOUND"]
+             "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"]
     # Its sandbox cannot start as root; users are never root.
     return flags + ["--no-sandbox"] if os.geteuid() == 0 else flags
 
