@@ -13,29 +13,7 @@ set(QUILLMAR_JPEG_SOURCE ${windows_root}/libjpeg-source)
 set(QUILLMAR_JPEG_VERSION 1:2.1.5-2)
 set(QUILLMAR_JPEG_DSC_SHA256 d718ead0dfbcbc8523665c02a7f7152e31039ded641d022868722623bb3b486d)
 
-# Every time the Windows downloads carry is this one, so that a build of one
-# commit gives the same bytes wherever and whenever it is made:
-# SOURCE_DATE_EPOCH where it is set, else the time of the last commit.
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-  set(QUILLMAR_WINDOWS_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
-else()
-  find_package(Git)
-  if(Git_FOUND)
-    execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-      OUTPUT_VARIABLE QUILLMAR_WINDOWS_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-    # A new commit dates the downloads anew.
-    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --absolute-git-dir WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-      OUTPUT_VARIABLE git_dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-    if(EXISTS "${git_dir}/logs/HEAD")
-      set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${git_dir}/logs/HEAD)
-    endif()
-  endif()
-endif()
-# A zip holds no time before 1980.
-if(NOT QUILLMAR_WINDOWS_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$" OR QUILLMAR_WINDOWS_SOURCE_DATE_EPOCH LESS 315532800)
-  message(FATAL_ERROR "The Windows downloads are dated by SOURCE_DATE_EPOCH or by the last git commit: "
-    "outside a git checkout, set SOURCE_DATE_EPOCH to a time since 1980, in seconds since 1970")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/downloads_date.cmake)
 
 ExternalProject_Add(windows_libjpeg_source
   PREFIX ${windows_root}/libjpeg-fetch
@@ -82,7 +60,7 @@ foreach(arch IN LISTS QUILLMAR_WINDOWS_ARCHES)
     -DJPEG_INCLUDE_DIR=${jpeg}/include -DJPEG_LIBRARY=${jpeg}/lib/libjpeg.a
     -DQUILLMAR_JPEG_SOURCE=${QUILLMAR_JPEG_SOURCE}
     -DQUILLMAR_BUILD_BENCH=${QUILLMAR_BUILD_BENCH}
-    -DQUILLMAR_WINDOWS_SOURCE_DATE_EPOCH=${QUILLMAR_WINDOWS_SOURCE_DATE_EPOCH})
+    -DQUILLMAR_DOWNLOADS_SOURCE_DATE_EPOCH=${QUILLMAR_DOWNLOADS_SOURCE_DATE_EPOCH})
   # Ninja in the sub-build decides what is out of date; the programs are named
   # as its products, so what uses them is remade only when they change.
   ExternalProject_Add(windows_quillmar_${arch}

@@ -22,8 +22,8 @@ foreach(arch IN LISTS QUILLMAR_WINDOWS_ARCHES)
   list(APPEND commands
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${packages}/${name}
     COMMAND ${CMAKE_COMMAND} --install ${build} --prefix ${packages}/${name}
-    COMMAND ${Python3_EXECUTABLE} ${nsis_dir}/zip_copy.py ${name}
-      ${QUILLMAR_WINDOWS_SOURCE_DATE_EPOCH})
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/packaging/zip_folder.py ${name}
+      ${QUILLMAR_DOWNLOADS_SOURCE_DATE_EPOCH})
 endforeach()
 # The window's program, which the shortcut starts: the first of each build's programs.
 list(GET programs 0 window_program)
@@ -48,7 +48,7 @@ add_custom_command(OUTPUT ${installer} ${zips}
   ${commands}
   COMMAND ${Python3_EXECUTABLE} ${nsis_dir}/installed_files.py ${file_list} ${copies}
   COMMAND ${CMAKE_COMMAND} -E copy ${nsis_dir}/wizard.bmp ${nsis_dir}/header.bmp ${pictures}
-  COMMAND touch -d @${QUILLMAR_WINDOWS_SOURCE_DATE_EPOCH} ${pictures}/wizard.bmp ${pictures}/header.bmp
+  COMMAND touch -d @${QUILLMAR_DOWNLOADS_SOURCE_DATE_EPOCH} ${pictures}/wizard.bmp ${pictures}/header.bmp
   COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8
     -DVERSION=${QUILLMAR_VERSION} -DVERSION_FIELDS=${QUILLMAR_VERSION_DOTTED} -DHOST=${QUILLMAR_HOST}
     -DWINDOW_CLASS=${window_class} -DWINDOW_PROGRAM=${window_program} -DFILE_LIST=${file_list}
@@ -57,13 +57,13 @@ add_custom_command(OUTPUT ${installer} ${zips}
     -DWIZARD=${pictures}/wizard.bmp -DHEADER=${pictures}/header.bmp
     -DOUTFILE=${installer} ${nsis_dir}/quillmar.nsi
   COMMAND ${Python3_EXECUTABLE} ${nsis_dir}/stamp_installer.py ${installer}
-    ${QUILLMAR_WINDOWS_SOURCE_DATE_EPOCH}
+    ${QUILLMAR_DOWNLOADS_SOURCE_DATE_EPOCH}
   WORKING_DIRECTORY ${packages}
-  DEPENDS ${programs} ${nsis_inputs} ${nsis_dir}/README.txt.in ${nsis_dir}/zip_copy.py
+  DEPENDS ${programs} ${nsis_inputs} ${nsis_dir}/README.txt.in ${PROJECT_SOURCE_DIR}/packaging/zip_folder.py
     ${nsis_dir}/stamp_installer.py ${nsis_dir}/installed_files.py
   COMMENT "Packing the Windows installer and zips"
   VERBATIM)
 add_custom_target(windows_packages ALL DEPENDS ${installer} ${zips})
 # For the tests of the downloads.
 set_target_properties(windows_packages PROPERTIES INSTALLER ${installer} ZIPS "${zips}"
-  SOURCE_DATE_EPOCH ${QUILLMAR_WINDOWS_SOURCE_DATE_EPOCH})
+  SOURCE_DATE_EPOCH ${QUILLMAR_DOWNLOADS_SOURCE_DATE_EPOCH})

@@ -2,6 +2,7 @@
 # tested here against quillmar-lookup in the engines phones use: Chromium,
 # Firefox and WebKit. Its packages go beside the Windows downloads.
 include(ExternalProject)
+include(${PROJECT_SOURCE_DIR}/cmake/downloads_date.cmake)
 
 find_program(EMCC emcc REQUIRED)
 # Where emcmake finds it: beside emcc's own home.
@@ -19,6 +20,7 @@ ExternalProject_Add(web_edition
     -DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}
     -DQUILLMAR_VERSION=${QUILLMAR_VERSION} -DQUILLMAR_HOST=${QUILLMAR_HOST}
     -DQUILLMAR_PACKAGES_DIR=${CMAKE_BINARY_DIR}/windows/packages
+    -DQUILLMAR_DOWNLOADS_SOURCE_DATE_EPOCH=${QUILLMAR_DOWNLOADS_SOURCE_DATE_EPOCH}
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS ${web_build}/web/quillmar.html ${web_build}/web/served/index.html
   INSTALL_COMMAND "")

@@ -12,7 +12,12 @@
       unpacks
   rebuild CMAKE SOURCE BINARY_DIR PROGRAM TARGET WORK CMAKE_ARG...
       the program built again from a copy of the source in another folder, at
-      another time and in another time zone, is byte for byte the same
+      another time, in another time zone and under another umask, is byte for
+      byte the same
+  sums CMAKE SOURCE BINARY_DIR PACK WORK CMAKE_ARG...
+      every download in SHA256SUMS is byte for byte the same when PACK packs it
+      from BINARY_DIR and from a Linux build made again as above, with the
+      same Windows downloads
 """
 import lzma
 import os
@@ -215,7 +220,9 @@ def installed(epoch, wine, installer):
                 fail(f"installed {os.path.relpath(path, target)} dated {stamp}, not {kept}")
 
 
-def rebuild(cmake, source, binary_dir, program, target, work, *cmake_args):
+def build_again(cmake, source, binary_dir, work, target, cmake_args):
+    """The build made again from a copy of the source in WORK, at another time,
+    in another time zone and under another umask: its folder, or None."""
     source, binary_dir, work = (os.path.realpath(p) for p in (source, binary_dir, work))
     copy, build = os.path.join(work, "source"), os.path.join(work, "build")
     shutil.rmtree(work, ignore_errors=True)
@@ -229,27 +236,67 @@ def rebuild(cmake, source, binary_dir, program, target, work, *cmake_args):
 
     # What names a file of the source names the copy's (the libraries stay the build's).
     args = [in_copy(arg) for arg in cmake_args]
-    env = {k: v for k, v in os.environ.items() if k != "SOURCE_DATE_EPOCH"}
-    env["TZ"] = "Pacific/Kiritimati"
+    os.environ.pop("SOURCE_DATE_EPOCH", None)
+    os.environ["TZ"] = "Pacific/Kiritimati"
     os.umask(0o077)
     for step in ([cmake, "-S", copy, "-B", build, "-G", "Ninja", *args],
                  [cmake, "--build", build, "--target", target]):
-        made = subprocess.run(step, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        if made.returncode:
-            return fail(f"{' '.join(step[1:3])} failed:\n{made.stdout[-4000:]}")
-    relative = os.path.relpath(program, binary_dir)
-    with open(program, "rb") as first, open(os.path.join(build, relative), "rb") as second:
-        built, again = first.read(), second.read()
+        if not run(step):
+            return None
+    return build
+
+
+def run(command):
+    made = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if made.returncode:
+        fail(f"{' '.join(command[:3])} failed:\n{made.stdout[-4000:]}")
+    return made.returncode == 0
+
+
+def same_bytes(name, first, second):
+    with open(first, "rb") as one, open(second, "rb") as other:
+        built, again = one.read(), other.read()
     if built != again:
         differ = [i for i in range(min(len(built), len(again))) if built[i] != again[i]]
-        fail(f"{relative} built again in {build} differs: sizes {len(built)} and {len(again)}, "
+        fail(f"{name} built again in {os.path.dirname(second)} differs: sizes {len(built)} and {len(again)}, "
              f"{len(differ)} bytes differ, the first at offset {differ[0] if differ else min(len(built), len(again))}")
-    else:
+    return built == again
+
+
+def rebuild(cmake, source, binary_dir, program, target, work, *cmake_args):
+    build = build_again(cmake, source, binary_dir, work, target, cmake_args)
+    if build:
+        relative = os.path.relpath(program, os.path.realpath(binary_dir))
+        if same_bytes(relative, program, os.path.join(build, relative)):
+            shutil.rmtree(work)
+
+
+def sums(cmake, source, binary_dir, pack, work, *cmake_args):
+    # The Windows downloads are checked above, and made again by their own
+    # sub-builds; the rest are packed from a Linux build made again from scratch.
+    build = build_again(cmake, source, binary_dir, work, "all", cmake_args)
+    if not build:
+        return
+    packages = os.path.join(binary_dir, "windows", "packages")
+    again = os.path.join(build, "windows", "packages")
+    os.makedirs(again, exist_ok=True)
+    for name in os.listdir(packages):
+        if re.fullmatch(r"quillmar-.*-windows-(setup\.exe|x64\.zip|x86\.zip)", name):
+            shutil.copy(os.path.join(packages, name), again)
+    if not (run([pack, binary_dir]) and run([pack, build])):
+        return
+    with open(os.path.join(packages, "SHA256SUMS")) as listed:
+        names = [line.split(None, 1)[1].strip().lstrip("*") for line in listed if line.strip()]
+    if not names:
+        return fail(f"{packages}/SHA256SUMS lists no download")
+    differing = [name for name in names + ["SHA256SUMS"]
+                 if not same_bytes(name, os.path.join(packages, name), os.path.join(again, name))]
+    if not differing:
         shutil.rmtree(work)
 
 
 if __name__ == "__main__":
-    checks = {"times": times, "installed": installed, "rebuild": rebuild}
+    checks = {"times": times, "installed": installed, "rebuild": rebuild, "sums": sums}
     if len(sys.argv) < 2 or sys.argv[1] not in checks:
         sys.exit(__doc__)
     checks[sys.argv[1]](*sys.argv[2:])

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Packs a Windows copy into FOLDER.zip, the same bytes from every build of one
-commit: entries in name order, each dated by SOURCE_DATE_EPOCH, with no owner,
-permissions or access time of the build machine. Also dates every file of the
-folder by it, for the installer made from the same folder, which keeps each
-file's time.
+"""Packs FOLDER (a Windows copy, or the web edition's files) into FOLDER.zip,
+the same bytes from every build of one commit: entries in name order, each
+dated by SOURCE_DATE_EPOCH, with no owner, permissions or access time of the
+build machine. Also dates every file of the folder by it, for the installer
+made from the same folder, which keeps each file's time.
 
-Usage: zip_copy.py FOLDER SOURCE_DATE_EPOCH
+Usage: zip_folder.py FOLDER SOURCE_DATE_EPOCH
 """
 import os
 import sys
