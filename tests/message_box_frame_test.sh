@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Linux window's message boxes under a real window manager: openbox
-# offers to close them and to move them, never to maximise or resize them.
+# offers to close them and to move them, never to maximise or resize them,
+# and keeps the box the main window opened above it.
 # Both boxes are judged: the address to copy when no browser takes the
 # maker's page and the start-up error, with the main window beside them.
 # Usage: message_box_frame_test.sh QUILLMAR, on the display in DISPLAY
@@ -39,6 +40,9 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$box" ] || fail "no box showed the address to copy"
+# The main window's own box, which the window manager keeps above it.
+owner=$(xprop -id "$box" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
+[ "$((owner))" = "$main" ] || fail "the box is kept above $(xprop -id "$box" WM_TRANSIENT_FOR), not the main window $main"
 box_actions=$(allowed "$box")
 [[ $box_actions == *_NET_WM_ACTION_CLOSE* ]] || fail "openbox offers no close on the box: $box_actions"
 [[ $box_actions != *MAXIMIZE* && $box_actions != *RESIZE* ]] || fail "openbox offers to maximise or resize the box: $box_actions"
