@@ -6,6 +6,7 @@
 #include <QLibraryInfo>
 #include <QPixmap>
 
+#include "caret_blink.h"
 #include "form_facts.h"
 
 namespace quillmar {
@@ -49,6 +50,7 @@ QuillmarApplication::QuillmarApplication(char* programName)
   icon.addPixmap(pngResource(QStringLiteral(":/icons/quillmar-128.png")));
   setWindowIcon(icon);
   wearSkin(*this);
+  stopCaretBlinkWhenIdle(*this);
   if (qtTexts_.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     installTranslator(&qtTexts_);
   }

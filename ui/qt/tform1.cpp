@@ -11,6 +11,7 @@
 #include <QShortcut>
 #include <QValidator>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -40,14 +41,7 @@ QFont windowFont() {
 // The system's status-bar font, every property its own, none taken from the
 // window, at the size the desktop draws it.
 QFont statusBarFont() {
-  QFont font = QApplication::font("QStatusBar");
-  if (const double scale = desktopTextScale(); scale != 1) {
-    if (font.pointSizeF() > 0) {
-      font.setPointSizeF(font.pointSizeF() * scale);
-    } else {
-      font.setPixelSize(qRound(font.pixelSize() * scale));
-    }
-  }
+  QFont font = atDesktopTextScale(QApplication::font("QStatusBar"));
   font.setResolveMask(QFont::AllPropertiesResolved);
   return font;
 }
@@ -182,10 +176,11 @@ TForm1::TForm1(QWidget* frame) : QWidget(frame, frame == nullptr ? kWindowFlags 
   // The skin's ground, also where the window is a frame's content, not a window.
   setAttribute(Qt::WA_StyledBackground);
   setFont(windowFont());
-  ui_.StatusBar1->setFont(statusBarFont());
   ui_.StatusBar1->addWidget(ui_.StatusPanel1, 1);
+  ui_.StatusPanel1->setWordWrap(true);
+  formBarHeight_ = ui_.StatusBar1->height();
   fitStatusBar();
-  setFixedSize(size());
+  followDesktopTextScale(*this, [this] { fitStatusBar(); });
   ui_.Label3->adjustSize();
   ui_.Image1->setPixmap(bannerPicture(devicePixelRatioF()));
   // Into the document alone: the box's own setPlainText would lay out lines
@@ -228,15 +223,19 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 }
 
 // The status bar keeps the desktop's font however large it is: the bar, and
-// with it the window, grows down to hold its text in as many lines as it takes.
+// with it the window, grows down from the form's size to hold its text in as
+// many lines as it takes.
 void TForm1::fitStatusBar() {
   QStatusBar* bar = ui_.StatusBar1;
-  ui_.StatusPanel1->setWordWrap(true);
+  bar->setFont(statusBarFont());
+  // The bar takes its least height from its panel's as the layout request
+  // that the new font posts comes in: taken in now.
+  QCoreApplication::sendPostedEvents(bar, QEvent::LayoutRequest);
   bar->layout()->activate();
-  const int taller = bar->heightForWidth(bar->width()) - bar->height();
-  if (taller <= 0) return;
-  bar->resize(bar->width(), bar->height() + taller);
-  resize(width(), height() + taller);
+  const int fitting = std::max(formBarHeight_, bar->heightForWidth(bar->width()));
+  const int taller = fitting - bar->height();
+  bar->resize(bar->width(), fitting);
+  setFixedSize(width(), height() + taller);
 }
 
 void TForm1::turnPage(int step) {

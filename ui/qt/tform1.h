@@ -32,6 +32,7 @@ class TForm1 : public QWidget {
   void showAddressToCopy(const QString& address);
 
   Ui::TForm1 ui_;
+  int formBarHeight_ = 0;
 };
 
 }  // namespace quillmar

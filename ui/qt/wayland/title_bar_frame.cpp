@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "compositor.h"
+#include "desktop_text_scale.h"
 
 namespace quillmar {
 namespace {
@@ -67,7 +68,6 @@ void addTitleButton(QWidget* bar, const char* name, QStyle::StandardPixmap glyph
   button->setAccessibleName(label);
   // Out of the window's tab order, as a title bar's buttons are.
   button->setFocusPolicy(Qt::NoFocus);
-  button->setFixedSize(30, bar->height() - 1);
   bar->layout()->addWidget(button);
 }
 
@@ -93,11 +93,7 @@ void TitleBarFrame::hold(QWidget& content) {
   content_ = &content;
   auto* title = new QLabel(content.windowTitle(), bar);
   title->setObjectName(QStringLiteral("TitleText"));
-  QFont titleFont = title->font();  // the desktop's, as its own title bars use
-  titleFont.setBold(true);
-  title->setFont(titleFont);
-  // Tall enough for the desktop's font, however large.
-  bar->setFixedHeight(std::max(kLeastBarHeight, title->sizeHint().height() + 6));
+  title_ = title;
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(8, 0, 0, 1);
   row->setSpacing(0);
@@ -110,7 +106,8 @@ void TitleBarFrame::hold(QWidget& content) {
   addTitleButton(bar, "CloseButton", QStyle::SP_TitleBarCloseButton, QStringLiteral("关闭"), [this] { close(); });
 
   setWindowTitle(content.windowTitle());
-  fit();
+  fitBar();
+  followDesktopTextScale(*this, [this] { fitBar(); });
   // A message box, say, sizes itself only as it is shown.
   content.installEventFilter(this);
 }
@@ -125,6 +122,19 @@ bool TitleBarFrame::eventFilter(QObject* watched, QEvent* event) {
 void TitleBarFrame::showEvent(QShowEvent* event) {
   windowHandle()->installEventFilter(this);
   QWidget::showEvent(event);
+}
+
+// The title in the desktop's font, as its own title bars have it, at the
+// size the desktop draws text, and the bar as much taller, and tall enough for
+// the title however large.
+void TitleBarFrame::fitBar() {
+  QFont titleFont = atDesktopTextScale(bar_->font());
+  titleFont.setBold(true);
+  title_->setFont(titleFont);
+  const int least = qRound(kLeastBarHeight * desktopTextScale());
+  bar_->setFixedHeight(std::max(least, title_->sizeHint().height() + 6));
+  for (auto* button : bar_->findChildren<QToolButton*>()) button->setFixedSize(30, bar_->height() - 1);
+  fit();
 }
 
 void TitleBarFrame::fit() {

@@ -38,9 +38,11 @@ class TitleBarFrame : public QWidget {
   // Shows the content under the bar and takes its title and its size, which
   // it follows.
   void hold(QWidget& content);
+  void fitBar();
   void fit();
 
   QWidget* bar_ = nullptr;
+  QWidget* title_ = nullptr;
   QWidget* content_ = nullptr;
 };
 
