@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "window_texts.h"
-
 namespace quillmar {
 namespace {
 
@@ -44,7 +42,9 @@ std::string windowText(const GuardFailure& failure) {
     case Step::MakeMutex:
       return "无法创建防止重复运行的标记“" + path + "”（错误 " + std::to_string(failure.systemError) +
              "）。请重新启动电脑后再打开 Quillmar。";
-    case Step::NameTaken: return std::string(kLockNameTakenMessage);
+    // An object of another kind, or a mutex with no Quillmar window behind it.
+    case Step::NameTaken:
+      return "另一个程序占用了 Quillmar 用来防止重复运行的名称“" + path + "”。请关闭其他程序，或重新启动电脑，然后再打开 Quillmar。";
     case Step::NoAnswer:
       return "锁文件 " + path + " 已被占用，但没有 Quillmar 窗口回应。\n\n请关闭占用它的程序，或重新登录，" + kRetry;
   }

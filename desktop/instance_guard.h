@@ -4,6 +4,10 @@
 
 #include "guard_failure.h"
 
+// The Windows guard's mutex, named as the program has always named it; a
+// literal, to be made wide as L"" QUILLMAR_MUTEX_NAME.
+#define QUILLMAR_MUTEX_NAME "title"
+
 namespace quillmar {
 
 // Keeps a second copy from running in the same login session. The lock is
@@ -24,8 +28,8 @@ class InstanceGuard {
     Failed,
   };
 
-  // Takes the session's lock without waiting: the named mutex "title" on
-  // Windows, a lock file of the program's own elsewhere.
+  // Takes the session's lock without waiting: the named mutex
+  // QUILLMAR_MUTEX_NAME on Windows, a lock file of the program's own elsewhere.
   InstanceGuard();
   ~InstanceGuard();
   InstanceGuard(const InstanceGuard&) = delete;

@@ -2,9 +2,6 @@
 
 #include <windows.h>
 
-// The session's mutex, named as the program has always named it.
-#define QUILLMAR_MUTEX_NAME "title"
-
 namespace quillmar {
 
 InstanceGuard::InstanceGuard() {

@@ -51,7 +51,7 @@ TEST(GuardFailure, SaysWhatFailedWhereAndWhatToDo) {
        "无法创建防止重复运行的标记“title”（错误 5）。请重新启动电脑后再打开 Quillmar。"},
       {{Step::NameTaken, "title", 6},
        "another program holds the name \"title\" (error 6)",
-       std::string(quillmar::kLockNameTakenMessage)},
+       "另一个程序占用了 Quillmar 用来防止重复运行的名称“title”。请关闭其他程序，或重新启动电脑，然后再打开 Quillmar。"},
       {{Step::NoAnswer, "/run/user/1000/com.karvost.quillmar-2.lock", 0},
        "the lock /run/user/1000/com.karvost.quillmar-2.lock is held, but no Quillmar window answers",
        "锁文件 /run/user/1000/com.karvost.quillmar-2.lock 已被占用，但没有 Quillmar 窗口回应。\n\n"

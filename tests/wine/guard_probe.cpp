@@ -1,7 +1,7 @@
 // Takes the single-instance lock, says what came of it, and keeps it for the
 // given number of milliseconds: lets the Windows guard be tested without a window.
 //   guard_probe MS        takes the lock
-//   guard_probe event MS  holds an event named "title" instead, as another
+//   guard_probe event MS  holds an event of the mutex's name instead, as another
 //                         program might, so the lock cannot be made
 #include <windows.h>
 
@@ -23,7 +23,7 @@ void sayAndHold(const char* what, const char* milliseconds) {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "event") == 0) {
-    const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, L"title");
+    const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, L"" QUILLMAR_MUTEX_NAME);
     if (event == nullptr) return 1;
     sayAndHold("held", argc > 2 ? argv[2] : nullptr);
     CloseHandle(event);

@@ -27,8 +27,8 @@ TEST_F(WineSession, ANameAnotherProgramHoldsIsSaidAndEndsWithExitCodeOne) {
       {"an event, so that no mutex can bear the name", {"event", "60000"}, "held"},
       {"a mutex of the name, as a running copy would", {"60000"}, "acquired"},
   };
-  const std::string shown =
-      std::string(kWindowTitle) + "\n" + std::string(kCannotStartMessage) + std::string(kLockNameTakenMessage);
+  const std::string shown = std::string(kWindowTitle) + "\n" + std::string(kCannotStartMessage) +
+                            windowText({GuardFailure::Step::NameTaken, QUILLMAR_MUTEX_NAME});
   for (const auto& holder : holders) {
     std::vector<std::string> argv{QUILLMAR_WINE, QUILLMAR_GUARD_PROBE};
     argv.insert(argv.end(), holder.holds.begin(), holder.holds.end());
