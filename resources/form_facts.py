@@ -4,6 +4,7 @@ windows themselves and their tests take from the Designer form: the title,
 the size, the font, the banner's strip, the boxes' length limit and every
 text the window shows when it starts. Prints the window's width and height
 and the banner's, as a CMake list, for the build's and the tests' scripts.
+The other makers that read the form take its reader from here.
 
 Usage: form_facts.py FORM.ui FACTS.h
 """
@@ -12,11 +13,13 @@ import xml.etree.ElementTree as ET
 
 
 def rect(widget):
+    """A widget's place in its parent and its size: x, y, width, height."""
     node = widget.find("property[@name='geometry']/rect")
     return [int(node.find(k).text) for k in ("x", "y", "width", "height")]
 
 
-def quoted(text):
+def cxx_quoted(text):
+    """The text as a C++ string literal."""
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
@@ -63,7 +66,7 @@ def main(form_path, facts_path):
     points = int(font.findtext("pointsize"))
     banner = rect(named(form, "Image1"))
     limit = named(form, "Edit1").findtext("property[@name='maxLength']/number")
-    texts = ",\n".join(f"    {{{quoted(t)}, {x}, {y}, {str(s).lower()}}}" for t, x, y, s in shown_texts(form))
+    texts = ",\n".join(f"    {{{cxx_quoted(t)}, {x}, {y}, {str(s).lower()}}}" for t, x, y, s in shown_texts(form))
     with open(facts_path, "w", encoding="utf-8") as out:
         out.write(f"""// Made from the Designer form by form_facts.py.
 #pragma once
@@ -73,14 +76,14 @@ def main(form_path, facts_path):
 namespace quillmar {{
 
 // The window's title, and that of its message boxes.
-inline constexpr std::string_view kWindowTitle = {quoted(form.findtext("property[@name='windowTitle']/string"))};
+inline constexpr std::string_view kWindowTitle = {cxx_quoted(form.findtext("property[@name='windowTitle']/string"))};
 
 // The window's inside, in pixels at 96 DPI.
 inline constexpr int kWindowWidth = {width};
 inline constexpr int kWindowHeight = {height};
 
 // The window's font: its face, and its size in pixels at 96 DPI.
-inline constexpr std::string_view kWindowFontFace = {quoted(font.findtext("family"))};
+inline constexpr std::string_view kWindowFontFace = {cxx_quoted(font.findtext("family"))};
 inline constexpr int kWindowFontPixels = {points * 4 // 3};
 
 // The banner's strip, in pixels at 96 DPI.

@@ -13,8 +13,15 @@ size in pixels at 96 DPI, which the window scales exactly to the screen's
 DPI, and every control's and page's name in the form; the template's dialog
 units only place the controls until then, and so are rounded freely.
 """
+import os
 import sys
 import xml.etree.ElementTree as ET
+
+# The form's reader, shared with the other makers; the build writes nothing
+# into the source tree, compiled Python neither.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources"))
+from form_facts import cxx_quoted, rect  # noqa: E402
 
 # The form's font is Chinese: a Latin character, which a dialog unit is a
 # quarter of across, is half as wide as the face is high, a dialog unit an
@@ -29,21 +36,13 @@ def prop(widget, name, kind):
     return "" if node is None else (node.text or "")
 
 
-def geometry(widget):
-    rect = widget.find("property[@name='geometry']/rect")
-    return tuple(int(rect.find(k).text) for k in ("x", "y", "width", "height"))
-
-
 def ident(widget):
     return "IDC_" + widget.get("name").upper()
 
 
 def quoted(text):
+    """The text as a resource script's string literal, which doubles a quote."""
     return '"' + text.replace("\\", "\\\\").replace('"', '""') + '"'
-
-
-def cxx_quoted(text):
-    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
 def is_picture(widget):
@@ -109,7 +108,7 @@ def control(widget, per_unit):
     else:
         raise SystemExit(f"dialog_from_ui: no Windows control for {kind} {widget.get('name')}")
     return (f"  CONTROL {quoted(text)}, {ident(widget)}, {window_class}, "
-            f"{' | '.join(styles)}, {units(geometry(widget), per_unit)}")
+            f"{' | '.join(styles)}, {units(rect(widget), per_unit)}")
 
 
 def in_creation_order(widgets, labels):
@@ -128,7 +127,7 @@ def in_creation_order(widgets, labels):
 def page_box(tabs, page_size):
     """Where a page sits in the window: at the foot of the tab control, inset
     on the sides and below by the same border."""
-    x, y, width, height = geometry(tabs)
+    x, y, width, height = rect(tabs)
     border = (width - page_size[0]) // 2
     return (x + border, y + height - border - page_size[1], *page_size)
 
@@ -186,7 +185,7 @@ def main(form_path, dialog_path, layout_path, ids_path):
             speak(ident(widget), name)
         autosized = widget.get("class") == "QLabel" and not is_picture(widget)
         buddy = widget.find("property[@name='buddy']/cstring")
-        places.append(f"    {{{ident(widget)}, {parent}, {{{', '.join(map(str, geometry(widget)))}}}, "
+        places.append(f"    {{{ident(widget)}, {parent}, {{{', '.join(map(str, rect(widget)))}}}, "
                       f"{'true' if autosized else 'false'}, {'IDC_' + buddy.text.upper() if buddy is not None else 0}}},")
         names.append(f"    {{{ident(widget)}, {quoted(widget.get('name'))}}},")
         lines.append(control(widget, per_unit))
@@ -199,7 +198,7 @@ def main(form_path, dialog_path, layout_path, ids_path):
         for number, page in enumerate(widget.findall("widget"), start=1):
             children = []
             contents = page.findall("widget")
-            size = geometry(contents[0])[2:]
+            size = rect(contents[0])[2:]
             pages.append(f"    {{{', '.join(map(str, page_box(widget, size)))}}},")
             names.append(f"    {{IDD_TABSHEET{number}, {quoted(page.get('name'))}}},")
             for child in contents:
@@ -208,7 +207,7 @@ def main(form_path, dialog_path, layout_path, ids_path):
                     add(grandchild, number, children)
             speak(f"IDD_TABSHEET{number}", page.find('attribute/string').text)
             template(f"IDD_TABSHEET{number}", (0, 0, *size), "DS_CONTROL | WS_CHILD", None, children)
-    template("IDD_FORM1", geometry(form),
+    template("IDD_FORM1", rect(form),
              "DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX",
              prop(form, "windowTitle", "string"), top)
     dialogs.insert(0, dialogs.pop())  # the window first, then its pages
@@ -220,7 +219,7 @@ def main(form_path, dialog_path, layout_path, ids_path):
     with open(ids_path, "w", encoding="utf-8") as out:
         out.write("// Made from the Designer form by dialog_from_ui.py.\n#pragma once\n"
                   '#include "resource_ids.h"\n\n' + identifiers(form))
-    client = geometry(form)[2:]
+    client = rect(form)[2:]
     with open(layout_path, "w", encoding="utf-8") as out:
         out.write("// Made from the Designer form by dialog_from_ui.py.\n#pragma once\n\n"
                   '#include "form1_ids.h"\n#include "placement.h"\n\n'
