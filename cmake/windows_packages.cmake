@@ -38,7 +38,8 @@ if(NOT window_class MATCHES "^#define FORM1_CLASS \"([A-Za-z0-9_]+)\"$")
 endif()
 set(window_class ${CMAKE_MATCH_1})
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${window_header})
-set(nsis_inputs ${nsis_dir}/quillmar.nsi ${nsis_dir}/license.txt ${nsis_dir}/wizard.bmp ${nsis_dir}/header.bmp
+configure_file(${nsis_dir}/license.txt.in ${windows_root}/license.txt @ONLY)
+set(nsis_inputs ${nsis_dir}/quillmar.nsi ${windows_root}/license.txt ${nsis_dir}/wizard.bmp ${nsis_dir}/header.bmp
   ${PROJECT_SOURCE_DIR}/resources/icons/quillmar.ico)
 # The installer keeps the time of every file it unpacks, its pages' pictures
 # too: they are dated as the programs are.
@@ -51,9 +52,10 @@ add_custom_command(OUTPUT ${installer} ${zips}
   COMMAND touch -d @${QUILLMAR_DOWNLOADS_SOURCE_DATE_EPOCH} ${pictures}/wizard.bmp ${pictures}/header.bmp
   COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8
     -DVERSION=${QUILLMAR_VERSION} -DVERSION_FIELDS=${QUILLMAR_VERSION_DOTTED} -DHOST=${QUILLMAR_HOST}
+    -DPUBLISHER=${QUILLMAR_PUBLISHER} -DCOPYRIGHT_YEARS=${QUILLMAR_COPYRIGHT_YEARS}
     -DWINDOW_CLASS=${window_class} -DWINDOW_PROGRAM=${window_program} -DFILE_LIST=${file_list}
     -DX64=${packages}/quillmar-${QUILLMAR_VERSION}-windows-x64 -DX86=${packages}/quillmar-${QUILLMAR_VERSION}-windows-x86
-    -DICON=${PROJECT_SOURCE_DIR}/resources/icons/quillmar.ico -DLICENSE=${nsis_dir}/license.txt
+    -DICON=${PROJECT_SOURCE_DIR}/resources/icons/quillmar.ico -DLICENSE=${windows_root}/license.txt
     -DWIZARD=${pictures}/wizard.bmp -DHEADER=${pictures}/header.bmp
     -DOUTFILE=${installer} ${nsis_dir}/quillmar.nsi
   COMMAND ${Python3_EXECUTABLE} ${nsis_dir}/stamp_installer.py ${installer}

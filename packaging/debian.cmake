@@ -66,12 +66,12 @@ foreach(size 32 64 128)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME quillmar.png)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/quillmar.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillmar)
 set(CPACK_PACKAGE_VERSION ${QUILLMAR_VERSION})
-set(CPACK_PACKAGE_CONTACT "Karvost <support@karvost.com>")
+set(CPACK_PACKAGE_CONTACT "${QUILLMAR_PUBLISHER} <${QUILLMAR_SUPPORT_ADDRESS}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "explain ADSL (PPPoE) dial-up error codes")
 # CPack indents the lines after the first itself.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quillmar shows, in Simplified Chinese, the problem, likely cause and fix

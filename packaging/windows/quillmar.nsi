@@ -1,7 +1,7 @@
 ; Quillmar's installer: one 32-bit installer that puts the 64-bit program under
 ; Program Files on 64-bit Windows and the 32-bit program on 32-bit Windows.
-; Defined by the build: VERSION VERSION_FIELDS HOST WINDOW_CLASS WINDOW_PROGRAM FILE_LIST X64 X86
-; ICON LICENSE WIZARD HEADER OUTFILE.
+; Defined by the build: VERSION VERSION_FIELDS HOST PUBLISHER COPYRIGHT_YEARS WINDOW_CLASS WINDOW_PROGRAM
+; FILE_LIST X64 X86 ICON LICENSE WIZARD HEADER OUTFILE.
 Unicode true
 ManifestSupportedOS all
 ManifestDPIAware true
@@ -41,11 +41,11 @@ BrandingText "Quillmar ${VERSION}"
 VIProductVersion ${VERSION_FIELDS}
 VIFileVersion ${VERSION_FIELDS}
 VIAddVersionKey /LANG=2052 ProductName "Quillmar"
-VIAddVersionKey /LANG=2052 CompanyName "Karvost"
+VIAddVersionKey /LANG=2052 CompanyName "${PUBLISHER}"
 VIAddVersionKey /LANG=2052 FileDescription "Quillmar 安装程序"
 VIAddVersionKey /LANG=2052 FileVersion "${VERSION}"
 VIAddVersionKey /LANG=2052 ProductVersion "${VERSION}"
-VIAddVersionKey /LANG=2052 LegalCopyright "© 2011 Karvost"
+VIAddVersionKey /LANG=2052 LegalCopyright "© ${COPYRIGHT_YEARS} ${PUBLISHER}"
 VIAddVersionKey /LANG=2052 OriginalFilename "quillmar-${VERSION}-windows-setup.exe"
 
 !define MUI_ICON "${ICON}"
@@ -671,7 +671,7 @@ Section "-register"
   ; The whole Add/Remove entry, written in this one place.
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Quillmar"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "Karvost"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "URLInfoAbout" "http://${HOST}/"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${WINDOW_PROGRAM}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"

@@ -15,7 +15,8 @@
 # Quillmar through the shell, not as a child of the elevated installer.
 # Usage: installer_test.sh WINE PREFIX SETUP WINDOW_PROBE GUARD_PROBE FILE_HOLDER INSTALLER_PROBE x64|x86
 #   on a display of its own, for the running copies the installer must close,
-#   with QUILLMAR_VERSION set to the version the build gave the installer
+#   with QUILLMAR_VERSION and QUILLMAR_PUBLISHER set to the version and the
+#   publisher the build gave the installer
 set -euo pipefail
 source "$(dirname "$0")/installer_helpers.sh"
 guard_probe=$5 file_holder=$6 installer_probe=$7
@@ -77,7 +78,7 @@ esac
 [ -f "$menu/Quillmar.lnk" ] && [ -f "$menu/卸载 Quillmar.lnk" ] || fail "no Start-menu shortcuts"
 # As wine keeps them on disk: each backslash doubled, each quote behind one.
 want='C:\\Program Files\\Quillmar'
-for expected in '"DisplayName"="Quillmar"' "\"DisplayVersion\"=\"$QUILLMAR_VERSION\"" '"Publisher"="Karvost"' \
+for expected in '"DisplayName"="Quillmar"' "\"DisplayVersion\"=\"$QUILLMAR_VERSION\"" "\"Publisher\"=\"$QUILLMAR_PUBLISHER\"" \
   "\"DisplayIcon\"=\"$want\\\\quillmar.exe\"" "\"InstallLocation\"=\"$want\"" \
   "\"UninstallString\"=\"\\\"$want\\\\Uninstall.exe\\\"\"" \
   "\"QuietUninstallString\"=\"\\\"$want\\\\Uninstall.exe\\\" /S\"" \
