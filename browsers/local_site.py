@@ -1,5 +1,6 @@
 """A folder served on a port of the loopback, as a web server serves the
-page: .wasm as application/wasm, and no log on the terminal."""
+page: .wasm as application/wasm, and no log on the terminal. Nothing is
+kept in the browser's cache, so that every visit is a first one."""
 import functools
 import http.server
 import threading
@@ -7,6 +8,10 @@ import threading
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
 
     def log_message(self, *args):
         pass

@@ -52,7 +52,8 @@ class BrowserError(Exception):
 
 def open_browser(engine, **settings):
     """ENGINE started with these settings: webassembly=False, scripts=False,
-    font_size=PX, blocked=[URL pattern with * wildcards], program=PATH."""
+    font_size=PX, blocked=[URL pattern with * wildcards], before_scripts=[JavaScript
+    functions each page calls before its own scripts run], program=PATH."""
     return {"chromium": Chromium, "firefox": Firefox, "webkit": WebKit}[engine](**settings)
 
 
@@ -225,7 +226,7 @@ def chromium_flags():
 class Chromium(ClassicWebDriver):
     """Through chromedriver, with its DevTools protocol at hand for what WebDriver does not cover."""
 
-    def __init__(self, webassembly=True, scripts=True, font_size=None, blocked=(), program=None,
+    def __init__(self, webassembly=True, scripts=True, font_size=None, blocked=(), before_scripts=(), program=None,
                  driver="chromedriver", timeout=30):
         super().__init__(timeout)
         process, log = self.start([driver, "--port=0"])
@@ -234,7 +235,7 @@ class Chromium(ClassicWebDriver):
                                                         "args": chromium_flags()}})
         # The page has the focus, as a browser's page in front does.
         self.cdp("Emulation.setFocusEmulationEnabled", enabled=True)
-        for script in [RECORD_ERRORS] + [REMOVE_WEBASSEMBLY] * (not webassembly):
+        for script in [RECORD_ERRORS, *before_scripts] + [REMOVE_WEBASSEMBLY] * (not webassembly):
             self.cdp("Page.addScriptToEvaluateOnNewDocument", source=f"({script})()")
         if blocked:
             self.cdp("Network.enable")
@@ -274,7 +275,7 @@ class Chromium(ClassicWebDriver):
 class WebKit(ClassicWebDriver):
     """WebKitGTK through WebKitWebDriver, in a window of its own on an X server of its own."""
 
-    def __init__(self, webassembly=True, scripts=True, font_size=None, blocked=(), program=None,
+    def __init__(self, webassembly=True, scripts=True, font_size=None, blocked=(), before_scripts=(), program=None,
                  driver="WebKitWebDriver", timeout=30):
         super().__init__(timeout)
         read_display, write_display = os.pipe()
@@ -292,7 +293,8 @@ class WebKit(ClassicWebDriver):
         window = [program or os.path.join(os.path.dirname(os.path.abspath(__file__)), "webkit_window.py")]
         window += [f"--font-size={font_size}"] * bool(font_size) + ["--no-scripts"] * (not scripts)
         window += [f"--block={pattern}" for pattern in blocked]
-        window += [f"--before-scripts={script}" for script in [RECORD_ERRORS] + [REMOVE_WEBASSEMBLY] * (not webassembly)]
+        window += [f"--before-scripts={script}"
+                   for script in [RECORD_ERRORS, *before_scripts] + [REMOVE_WEBASSEMBLY] * (not webassembly)]
         self.open_session(port, {"webkitgtk:browserOptions": {"binary": window[0], "args": window[1:]}})
 
     def set_window_size(self, width, height, scale=1, mobile=False):
@@ -396,7 +398,8 @@ FIREFOX_PREFERENCES = {
 class Firefox(Browser):
     """Firefox ESR over WebDriver BiDi, which it serves itself."""
 
-    def __init__(self, webassembly=True, scripts=True, font_size=None, blocked=(), program=None, timeout=30):
+    def __init__(self, webassembly=True, scripts=True, font_size=None, blocked=(), before_scripts=(), program=None,
+                 timeout=30):
         super().__init__(timeout)
         preferences = dict(FIREFOX_PREFERENCES)
         # The reader's own switch for it.
@@ -419,7 +422,8 @@ class Firefox(Browser):
         threading.Thread(target=self.read, daemon=True).start()
         self.bidi("session.new", capabilities={})
         self.context = self.bidi("browsingContext.getTree")["contexts"][0]["context"]
-        self.bidi("script.addPreloadScript", functionDeclaration=RECORD_ERRORS)
+        for script in [RECORD_ERRORS, *before_scripts]:
+            self.bidi("script.addPreloadScript", functionDeclaration=script)
         if blocked:
             self.bidi("session.subscribe", events=["network.beforeRequestSent"])
             self.bidi("network.addIntercept", phases=["beforeRequestSent"],
