@@ -3,7 +3,6 @@
 #include <getopt.h>
 
 #include <algorithm>
-#include <string_view>
 
 namespace quillmar {
 
