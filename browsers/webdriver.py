@@ -197,7 +197,9 @@ class ClassicWebDriver(Browser):
     def found_by_role(self, role, name):
         """The ids of the elements assistive technology finds with this role and name."""
         found = []
-        for element in self.command("POST", "/elements", {"using": "css selector", "value": "[id]"}):
+        # What is hidden has no role to be found by, and WebKit refuses to name one.
+        shown = "[id]:not([hidden], [hidden] *)"
+        for element in self.command("POST", "/elements", {"using": "css selector", "value": shown}):
             element = next(iter(element.values()))
             if (self.command("GET", f"/element/{element}/computedrole"),
                     self.command("GET", f"/element/{element}/computedlabel")) == (role, name):

@@ -52,8 +52,8 @@ def main():
     settings = WebKit2.Settings(javascript_can_access_clipboard=True)
     if options.font_size:
         settings.set_default_font_size(options.font_size)
-    # The page's own scripts off; WebDriver's still run.
-    settings.set_enable_javascript_markup(not options.no_scripts)
+    # The reader's switch, as Safari's: the page's scripts off and its <noscript> shown; WebDriver's still run.
+    settings.set_enable_javascript(not options.no_scripts)
 
     def new_view(_):
         view = WebKit2.WebView(web_context=context, user_content_manager=content, settings=settings,

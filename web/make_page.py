@@ -1,20 +1,27 @@
 #!/usr/bin/env python3
-"""Makes the web page from the window's own definitions: its title, its texts
-and the query box's limit from the Designer form, the version, host and program identifier from the build's information, and
-the banner picture, so that nothing the windows show is written twice.
+"""Makes the web page from the window's own definitions: its title, its texts,
+the query box's limit and the banner's places from the Designer form, the
+version, host and program identifier as the build has them, and the banner
+picture, so that nothing the windows show is written twice.
 
 Usage: make_page.py [options] OUT.html (see --help)
 
-The lookup's script is linked to beside the page (the served form) or, with
---inline, written into it together with its WebAssembly (the saved form).
+The page's scripts are linked to beside the page (the served form) or, with
+--inline, held in it, the lookup with its WebAssembly (the saved form). Each
+form carries the policy that lets only its own scripts run.
 """
 import argparse
 import base64
+import hashlib
 import html
 import os
 import re
 import sys
 import xml.etree.ElementTree as ET
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources"))
+from form_facts import named, rect  # noqa: E402
 
 
 def widget_text(form, name, prop):
@@ -22,13 +29,6 @@ def widget_text(form, name, prop):
     if node is None:
         sys.exit(f"make_page.py: the form has no {prop} for {name}")
     return node.text or ""
-
-
-def cxx_constant(path, name):
-    match = re.search(rf'\b{name}\s*=\s*"([^"]*)"', open(path, encoding="utf-8").read())
-    if match is None:
-        sys.exit(f"make_page.py: {path} defines no {name}")
-    return match.group(1)
 
 
 def read_sums(path):
@@ -55,50 +55,100 @@ def downloads(host, names, sums_path):
     return "\n".join(download_item(host, name, sums.get(name)) for name in names)
 
 
-def preload(path, inline):
-    """The served form asks for the lookup and its WebAssembly while the page is still arriving."""
-    if inline:
-        return ""
-    script = html.escape(os.path.basename(path))
-    wasm = html.escape(os.path.splitext(os.path.basename(path))[0] + ".wasm")
-    return f'<link rel="preload" href="{script}" as="script">\n<link rel="preload" href="{wasm}" as="fetch" crossorigin>'
+def banner_columns(form):
+    """The banner's columns, in the form's proportions: before the version's
+    label, the label, the version's box and after it. The label and the version
+    take at least their text's width, which on a narrow screen moves them left."""
+    banner = rect(named(form, "Image1"))
+    label = rect(named(form, "Label2"))
+    version = rect(named(form, "Edit_Softver"))
+    widths = [label[0], version[0] - label[0], version[2], banner[2] - version[0] - version[2]]
+    return " ".join(f"minmax({least}, {width}fr)" for least, width in zip(["0", "max-content", "max-content", "0"], widths))
 
 
-def script(path, inline):
-    if not inline:
-        return f'<script src="{html.escape(os.path.basename(path))}"></script>'
+def digest(text):
+    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii") + "'"
+
+
+def held_script(path):
     code = open(path, encoding="utf-8").read()
     if "</script" in code.lower():
         sys.exit(f"make_page.py: {path} cannot be written into a page")
-    return f"<script>{code}</script>"
+    return code
+
+
+class Scripts:
+    """The page's script and the lookup's: linked to by name in the served
+    form, where the policy lets the site's own files run; held in the saved
+    one, where it lets each by its hash. The page's script finds the lookup's
+    by the names it is given in its data- attributes."""
+
+    def __init__(self, behaviour, lookup, fallback, inline):
+        self.inline = inline
+        self.behaviour = behaviour
+        self.names = {"lookup": os.path.basename(lookup), "fallback": os.path.basename(fallback)}
+        if not inline:
+            self.names["wasm"] = os.path.splitext(self.names["lookup"])[0] + ".wasm"
+        self.held = {self.names[k]: held_script(path) for k, path in [("lookup", lookup), ("fallback", fallback)]
+                     if inline}
+
+    def preload(self):
+        """The served form asks for its scripts and the WebAssembly while the page is still arriving."""
+        if self.inline:
+            return ""
+        wanted = [(os.path.basename(self.behaviour), 'as="script"'), (self.names["lookup"], 'as="script"'),
+                  (self.names["wasm"], 'as="fetch" crossorigin')]
+        return "\n".join(f'<link rel="preload" href="{html.escape(name)}" {kind}>' for name, kind in wanted)
+
+    def tags(self):
+        data = " ".join(f'data-{k}="{html.escape(v)}"' for k, v in self.names.items())
+        if not self.inline:
+            return f'<script src="{html.escape(os.path.basename(self.behaviour))}" {data}></script>'
+        held = "".join(f'<script type="text/plain" data-file="{html.escape(name)}">{code}</script>\n'
+                       for name, code in self.held.items())
+        return f"{held}<script {data}>{held_script(self.behaviour)}</script>"
+
+    def policy(self, style):
+        if self.inline:
+            scripts = " ".join(digest(code) for code in [held_script(self.behaviour), *self.held.values()])
+            # The lookup reads its WebAssembly out of the data: address it holds.
+            fetched = " connect-src data:;"
+        else:
+            scripts, fetched = "'self'", " connect-src 'self';"
+        return (f"default-src 'none'; script-src {scripts} 'wasm-unsafe-eval';{fetched} style-src {digest(style)};"
+                " img-src data:; base-uri 'none'; form-action 'none'")
 
 
 def main():
     parser = argparse.ArgumentParser(description="Makes the Quillmar web page.")
     parser.add_argument("--template", required=True)
     parser.add_argument("--style", required=True)
-    parser.add_argument("--behaviour", required=True, help="the page's own script")
     parser.add_argument("--form", required=True, help="the configured Designer form")
-    parser.add_argument("--build-info", required=True)
     parser.add_argument("--banner", required=True)
+    parser.add_argument("--version", required=True)
+    parser.add_argument("--host", required=True, help="the maker's web host, where the downloads are")
+    parser.add_argument("--program-id", required=True, help="what the update button's address names the program by")
+    parser.add_argument("--behaviour", required=True, help="the page's own script")
     parser.add_argument("--lookup-script", required=True, help="emscripten's script of the lookup")
-    parser.add_argument("--inline", action="store_true", help="write the lookup into the page")
+    parser.add_argument("--fallback-script", required=True, help="the lookup compiled to JavaScript alone")
+    parser.add_argument("--inline", action="store_true", help="hold the scripts in the page")
     parser.add_argument("--download", action="append", default=[], help="a download's name")
     parser.add_argument("--sums", help="SHA256SUMS, whose sum of each download the page shows under it")
     parser.add_argument("out")
     args = parser.parse_args()
 
     form = ET.parse(args.form).getroot()
-    host = cxx_constant(args.build_info, "kHost")
+    banner = rect(named(form, "Image1"))
     with open(args.banner, "rb") as f:
-        banner = base64.b64encode(f.read()).decode("ascii")
+        picture = base64.b64encode(f.read()).decode("ascii")
+    scripts = Scripts(args.behaviour, args.lookup_script, args.fallback_script, args.inline)
     escaped = {
         "TITLE": form.findtext("widget/property[@name='windowTitle']/string"),
         "BANNER_NAME": widget_text(form, "Image1", "accessibleName"),
         "BANNER_DESCRIPTION": widget_text(form, "Image1", "accessibleDescription"),
         "VERSION_LABEL": widget_text(form, "Label2", "text"),
-        "VERSION": cxx_constant(args.build_info, "kVersion"),
-        "PROGRAM_ID": cxx_constant(args.build_info, "kProgramId"),
+        "VERSION": args.version,
+        "PROGRAM_ID": args.program_id,
         "QUERY_LABEL": widget_text(form, "Label1", "text"),
         "QUERY_LIMIT": widget_text(form, "Edit1", "maxLength"),
         "QUERY_BUTTON": widget_text(form, "Button1", "text"),
@@ -106,25 +156,31 @@ def main():
         "UPDATE_BUTTON": widget_text(form, "Button2", "text"),
         "STATUS": widget_text(form, "StatusPanel1", "text"),
     }
-    raw = {
-        "STYLE": open(args.style, encoding="utf-8").read(),
-        "BEHAVIOUR": open(args.behaviour, encoding="utf-8").read(),
-        "BANNER": banner,
-        "DOWNLOADS": downloads(host, args.download, args.sums),
-        "LOOKUP": script(args.lookup_script, args.inline),
-        "PRELOAD": preload(args.lookup_script, args.inline),
+    shared = {"BANNER_WIDTH": str(banner[2]), "BANNER_HEIGHT": str(banner[3]), "BANNER_COLUMNS": banner_columns(form)}
+    style = filled(args.style, shared)
+    raw = shared | {
+        "STYLE": style,
+        # Quoted in the attribute by '"', which it never holds.
+        "POLICY": html.escape(scripts.policy(style), quote=False),
+        "BANNER": picture,
+        "DOWNLOADS": downloads(args.host, args.download, args.sums),
+        "SCRIPTS": scripts.tags(),
+        "PRELOAD": scripts.preload(),
     }
-    values = {k: html.escape(v) for k, v in escaped.items()} | raw
-
-    def fill(match):
-        if match.group(1) not in values:
-            sys.exit(f"make_page.py: {args.template} names @{match.group(1)}@, which is not known")
-        return values[match.group(1)]
-
-    page = re.sub(r"@([A-Z_]+)@", fill, open(args.template, encoding="utf-8").read())
+    page = filled(args.template, {k: html.escape(v) for k, v in escaped.items()} | raw)
     os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
     with open(args.out, "w", encoding="utf-8") as f:
         f.write(page)
+
+
+def filled(path, values):
+    """The file with each @NAME@ replaced by its value."""
+    def fill(match):
+        if match.group(1) not in values:
+            sys.exit(f"make_page.py: {path} names @{match.group(1)}@, which is not known")
+        return values[match.group(1)]
+
+    return re.sub(r"@([A-Z_]+)@", fill, open(path, encoding="utf-8").read())
 
 
 if __name__ == "__main__":

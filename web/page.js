@@ -1,39 +1,116 @@
 "use strict";
 // Enter in the query box or 查询 looks up, as in the windows; typing alone
-// does not. A lookup asked for before the WebAssembly is ready runs when it is.
-var Module = {
-  onRuntimeInitialized() {
-    if (lookupAsked) showLookup();
-  },
-};
-let lookupAsked = false;
-
-function lookedUp(query) {
-  const bytes = (query.length + 1) * 2;
-  const at = Module._malloc(bytes);
-  Module.stringToUTF16(query, at, bytes);
-  const lines = Module._lookedUp(at, query.length);
-  Module._free(at);
-  const text = Module.UTF8ToString(lines);
-  Module._free(lines);
-  return text.split("\n");
-}
-
-function showLookup() {
-  lookupAsked = !Module.calledRun;
-  if (lookupAsked) return;
+// does not. The lookup is the C++ core as WebAssembly or, where the browser
+// has none or refuses it, the same core compiled to JavaScript. A lookup
+// asked for while it loads says so, and runs once it is there; when its files
+// cannot be fetched, the page says so and offers to try again.
+(function lookupPage() {
+  // The lookup's files by name (lookup, fallback and, in the served page, wasm);
+  // the saved page holds the scripts itself.
+  const files = document.currentScript.dataset;
+  const query = document.getElementById("Edit1");
   const box = document.getElementById("Memo_show");
-  box.replaceChildren(...lookedUp(document.getElementById("Edit1").value).map((line) => {
-    const entry = document.createElement("div");
-    entry.textContent = line;
-    return entry;
-  }));
-}
+  const state = document.getElementById("state");
+  const stateText = document.getElementById("state-text");
+  const retry = document.getElementById("retry");
+  let lookup = null;
+  let asked = null;
+  let failed = false;
+  // Each try after the first asks anew: WebKit answers a script it failed to
+  // fetch from its memory with the same failure.
+  let tries = 0;
 
-document.getElementById("query").addEventListener("submit", (event) => {
-  event.preventDefault();
-  showLookup();
-});
+  class NotFetched extends Error {}
+
+  function run(file) {
+    const held = [...document.querySelectorAll("script[data-file]")].find((s) => s.dataset.file === file);
+    const script = document.createElement("script");
+    return new Promise((resolve, reject) => {
+      if (held) {
+        script.text = held.text;
+      } else {
+        script.src = tries > 1 ? `${file}?try=${tries}` : file;
+        script.onload = resolve;
+        script.onerror = () => reject(new NotFetched(file));
+      }
+      document.body.append(script);
+      if (held) resolve();
+    });
+  }
+
+  async function fetched(file) {
+    try {
+      const response = await fetch(file, { cache: tries > 1 ? "reload" : "default" });
+      if (response.ok) return await response.arrayBuffer();
+    } catch {
+      // A connection that failed or broke off on the way: the same as a missing file.
+    }
+    throw new NotFetched(file);
+  }
+
+  async function load() {
+    if (typeof WebAssembly === "object") {
+      try {
+        const [wasmBinary] = await Promise.all([files.wasm && fetched(files.wasm), run(files.lookup)]);
+        return await createLookup(wasmBinary ? { wasmBinary } : {});
+      } catch (error) {
+        if (error instanceof NotFetched) throw error;
+      }
+    }
+    await run(files.fallback);
+    return createLookup({});
+  }
+
+  function show(what) {
+    state.hidden = what === null;
+    if (what !== null) stateText.textContent = state.dataset[what];
+    retry.hidden = what !== "failed";
+  }
+
+  function start() {
+    ++tries;
+    failed = false;
+    box.setAttribute("aria-busy", "true");
+    show(asked === null ? null : "loading");
+    load().then((module) => {
+      lookup = module;
+      show(null);
+      if (asked !== null) showLookup(asked);
+    }, () => {
+      failed = true;
+      show("failed");
+    }).finally(() => box.removeAttribute("aria-busy"));
+  }
+
+  function lookedUp(text) {
+    const bytes = (text.length + 1) * 2;
+    const at = lookup._malloc(bytes);
+    lookup.stringToUTF16(text, at, bytes);
+    const lines = lookup._lookedUp(at, text.length);
+    lookup._free(at);
+    const result = lookup.UTF8ToString(lines);
+    lookup._free(lines);
+    return result.split("\n");
+  }
+
+  function showLookup(text) {
+    asked = null;
+    box.replaceChildren(...lookedUp(text).map((line) => {
+      const entry = document.createElement("div");
+      entry.textContent = line;
+      return entry;
+    }));
+  }
+
+  document.getElementById("query").addEventListener("submit", (event) => {
+    event.preventDefault();
+    if (lookup) return showLookup(query.value);
+    asked = query.value;
+    if (!failed) show("loading");
+  });
+  retry.addEventListener("click", start);
+  start();
+})();
 
 // Of text pasted with line breaks only the first line goes in, as a
 // single-line box on Windows takes it; the box's limit still holds.
@@ -46,8 +123,8 @@ document.getElementById("Edit1").addEventListener("paste", (event) => {
 });
 
 // The update button opens this page with ?qq= and the program's identifier
-// and version: it says whether that is the newest. Anything else in qq gets
-// the page without an answer.
+// and version: it says whether that is the newest, or, for a newer one, which
+// version this page offers. Anything else in qq gets the page without an answer.
 function versionOrder(a, b) {
   const fields = (v) => v.split(".").map((f) => f.replace(/^0+(?=.)/, ""));
   const x = fields(a), y = fields(b);
@@ -64,9 +141,8 @@ function versionOrder(a, b) {
   const qq = new URLSearchParams(location.search).get("qq") || "";
   const running = qq.slice(update.dataset.program.length);
   if (!qq.startsWith(update.dataset.program) || !/^\d+(\.\d+)*$/.test(running)) return;
-  const order = versionOrder(running, update.dataset.version);
-  if (order > 0) return;
+  const order = Math.sign(versionOrder(running, update.dataset.version));
   const answer = document.getElementById("answer");
-  answer.textContent = answer.dataset[order === 0 ? "newest" : "older"].replace("{0}", running);
+  answer.textContent = answer.dataset[["older", "newest", "newer"][order + 1]].replace("{0}", running);
   answer.hidden = false;
 })();

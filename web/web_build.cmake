@@ -40,7 +40,7 @@ if(QUILLMAR_BUILD_TESTS)
   foreach(engine chromium firefox webkit)
     add_test(NAME web_page_${engine} COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/web/page_test.py
       ${engine} $<TARGET_FILE:quillmar-lookup> ${web_build}/web ${web_build}/web/form1.ui
-      ${web_build}/generated/build_info.h ${web_build}/resources/banner-1x.jpg)
+      ${QUILLMAR_VERSION} ${QUILLMAR_PROGRAM_ID} ${QUILLMAR_HOST} ${web_build}/resources/banner-1x.jpg)
     set_tests_properties(web_page_${engine} PROPERTIES TIMEOUT 180)
   endforeach()
 endif()
