@@ -15,7 +15,6 @@ import base64
 import http.client
 import json
 import os
-import queue
 import re
 import shutil
 import socket
@@ -23,8 +22,6 @@ import subprocess
 import tempfile
 import threading
 import time
-
-ENGINES = ("chromium", "firefox", "webkit")
 
 # What the page said went wrong, kept from the document's start: exceptions,
 # loads that failed, the policy's refusals, and the console's errors and warnings.
@@ -130,10 +127,6 @@ class Browser:
         self.copy(text)
         self.press("v", "Control")
 
-    def save_screenshot(self, path):
-        with open(path, "wb") as f:
-            f.write(base64.b64decode(self.screenshot()))
-
     def close(self):
         for process in reversed(self.processes):
             if process.poll() is None:
@@ -192,7 +185,8 @@ class ClassicWebDriver(Browser):
         self.command("DELETE", "/actions")
 
     def screenshot(self):
-        return self.command("GET", "/screenshot")
+        """What the page shows, as PNG."""
+        return base64.b64decode(self.command("GET", "/screenshot"))
 
     def found_by_role(self, role, name):
         """The ids of the elements assistive technology finds with this role and name."""
@@ -215,10 +209,10 @@ class ClassicWebDriver(Browser):
 
 
 def chromium_flags():
-    """Headless, on the loopback only, with no connection of its own: under chromedriver it still looks up
-    Google's hosts for sign-in, autofill and updates, so no name is looked up at all."""
+    """Headless, on the loopback only, with no connection of its own. Under chromedriver it still looks up
+    Google's hosts for sign-in, autofill and updates, so no name is looked up at all; and a container's
+    /dev/shm is often too small for its shared memory."""
     flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-             # A container's /dev/shm is often too small for the browser's shared memory.
              "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage",
              "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"]
     # Its sandbox cannot start as root; users are never root.
@@ -420,7 +414,6 @@ class Firefox(Browser):
         self.next_id = 0
         self.answers = {}
         self.arrived = threading.Condition()
-        self.blocked_requests = queue.Queue()
         threading.Thread(target=self.read, daemon=True).start()
         self.bidi("session.new", capabilities={})
         self.context = self.bidi("browsingContext.getTree")["contexts"][0]["context"]
@@ -500,7 +493,7 @@ class Firefox(Browser):
         self.bidi("input.releaseActions", context=self.context)
 
     def screenshot(self):
-        return self.bidi("browsingContext.captureScreenshot", context=self.context)["data"]
+        return base64.b64decode(self.bidi("browsingContext.captureScreenshot", context=self.context)["data"])
 
     def set_window_size(self, width, height, scale=1, mobile=False):
         # It emulates a phone's screen and scale, not its touch screen.
