@@ -294,7 +294,7 @@ class WebKit(ClassicWebDriver):
         self.open_session(port, {"webkitgtk:browserOptions": {"binary": window[0], "args": window[1:]}})
 
     def set_window_size(self, width, height, scale=1, mobile=False):
-        # Its scale is the X server's, and it has no touch screen to emulate.
+        # Its scale is the X server's, and WebKitWebDriver gives a touch as a mouse's click.
         self.command("POST", "/window/rect", {"width": width, "height": height})
 
     def copy(self, text):
@@ -496,7 +496,9 @@ class Firefox(Browser):
         return base64.b64decode(self.bidi("browsingContext.captureScreenshot", context=self.context)["data"])
 
     def set_window_size(self, width, height, scale=1, mobile=False):
-        # It emulates a phone's screen and scale, not its touch screen.
+        # A phone's screen, scale and touch screen; unlike a phone's, it lays out even a page with no viewport tag
+        # at the screen's width.
+        self.touch = mobile
         self.bidi("browsingContext.setViewport", context=self.context, viewport={"width": width, "height": height},
                   devicePixelRatio=scale)
 
