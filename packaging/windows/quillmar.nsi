@@ -1,7 +1,7 @@
 ; Quillmar's installer: one 32-bit installer that puts the 64-bit program under
 ; Program Files on 64-bit Windows and the 32-bit program on 32-bit Windows.
 ; Defined by the build: VERSION VERSION_FIELDS HOST PUBLISHER COPYRIGHT_YEARS WINDOW_CLASS WINDOW_PROGRAM
-; FILE_LIST X64 X86 ICON LICENSE WIZARD HEADER OUTFILE.
+; FILE_LIST X64 X86 ICON LICENSE WIZARD HEADER STAMP EPOCH OUTFILE, and SIGN where the downloads are signed.
 Unicode true
 ManifestSupportedOS all
 ManifestDPIAware true
@@ -34,6 +34,16 @@ SetCompressor /SOLID lzma
 
 Name "Quillmar"
 OutFile "${OUTFILE}"
+; The build's time in the installer's header, then, with a certificate, its
+; signature. The uninstaller takes its header from the installer it is written
+; by, unless it is signed: then makensis writes it whole, and it is stamped and
+; signed before the installer stores it.
+!finalize '${STAMP} "%1" ${EPOCH}'
+!ifdef SIGN
+  !finalize '${SIGN} "%1"'
+  !uninstfinalize '${STAMP} "%1" ${EPOCH}'
+  !uninstfinalize '${SIGN} "%1"'
+!endif
 ; Empty, so that .onInit can tell a /D= folder from none.
 InstallDir ""
 BrandingText "Quillmar ${VERSION}"
