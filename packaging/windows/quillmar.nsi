@@ -151,7 +151,13 @@ Var writing
 ; What an earlier run set aside goes back in its place, over anything it wrote.
 !macro PutBackFile file
   ${If} ${FileExists} "$R4\${SET_ASIDE}\${file}"
-    System::Call 'kernel32::MoveFileExW(w "$R4\${SET_ASIDE}\${file}", w "$R4\${file}", i ${MOVEFILE_REPLACE_EXISTING}) i'
+    System::Call 'kernel32::MoveFileExW(w "$R4\${SET_ASIDE}\${file}", w "$R4\${file}", i ${MOVEFILE_REPLACE_EXISTING}) i .R6'
+    ; Both names may be of one file, when a run stopped between the two steps
+    ; of a swap: the move then can keep both, as a rename does on POSIX.
+    ${If} $R6 <> 0
+    ${AndIf} ${FileExists} "$R4\${SET_ASIDE}\${file}"
+      Delete "$R4\${SET_ASIDE}\${file}"
+    ${EndIf}
   ${EndIf}
 !macroend
 
@@ -608,6 +614,9 @@ Function .onInit
   ${Else}
     !insertmacro UnselectSection ${files_x64}
   ${EndIf}
+  ; The copy a stopped run set aside is back in its place before anything else.
+  ReadRegStr $R4 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  Call RestoreFolder
   ; A /D= folder is installed into or refused here with the reason, never
   ; replaced by another. Through the pages, NSIS keeps such a folder from
   ; being chosen.
@@ -622,12 +631,9 @@ Function .onInit
     ${EndIf}
   ${EndIf}
   ; An upgrade goes where the last install went, unless /D= says otherwise.
-  ReadRegStr $R4 HKLM "${UNINSTALL_KEY}" "InstallLocation"
   ${If} $INSTDIR == ""
-    StrCpy $INSTDIR $R4
+    ReadRegStr $INSTDIR HKLM "${UNINSTALL_KEY}" "InstallLocation"
   ${EndIf}
-  ; The copy a stopped run set aside is back in its place before anything else.
-  Call RestoreFolder
   ${If} $INSTDIR == ""
   ${AndIf} ${RunningX64}
     StrCpy $INSTDIR "$PROGRAMFILES64\Quillmar"

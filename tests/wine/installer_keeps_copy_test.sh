@@ -5,7 +5,10 @@
 # little room and to one that fills part-way, and an upgrade in place on each
 # of them. Through the pages, a refusal says in Chinese what happened and what
 # to do. A refused upgrade closes no window. A move removes the old copy
-# itself, running nothing from the old folder.
+# itself, running nothing from the old folder. An upgrade stopped at any
+# moment, by a kill on its failed page or through a silent run, leaves the
+# copy whole in its folder, and the next run puts back what a stopped one set
+# aside, as it does over what an older release left set aside.
 # Usage: installer_keeps_copy_test.sh WINE PREFIX SETUP WINDOW_PROBE FILE_HOLDER PLANTED_PROGRAM INSTALLER_PROBE x64|x86
 #   as root of a mount namespace of its own, for the drives it mounts, and on
 #   a display of its own, for the window a refused upgrade must leave open
@@ -23,9 +26,12 @@ mount_drive() {
 }
 # Files in use by the session are kept until it ends: only then does a remount hold.
 remount_drive() { end_session; mount -o "remount,$2" "$drives/$1" || fail "cannot remount $1 ($2)"; }
-# A copy as its user has it: each file with its sum, the Add/Remove entry and the shortcuts.
+# A copy as its user has it: each file with its sum, the Add/Remove entry and
+# the shortcuts; with "aside", less the folders a stopped run leaves in it.
 copy_state() {
-  (cd "$1" && find . -type f -print0 | sort -z | xargs -0 -r md5sum)
+  local skip=()
+  [ "${2:-}" = aside ] && skip=(-path './~*' -prune -o)
+  (cd "$1" && find . "${skip[@]}" -type f -print0 | sort -z | xargs -0 -r md5sum)
   entry
   md5sum "$menu"/*.lnk
 }
@@ -37,11 +43,30 @@ unchanged() {
     fail "$case changed the copy installed before: $(diff <(echo "$was") <(copy_state "$dir") || true)"
   [[ "$("$wine" "$dir/quillmar-lookup.exe" 691)" == 【错误\ 691】* ]] || fail "after $case the copy in $dir does not work"
   [ -z "$(ls -A "$target" 2>/dev/null)" ] || fail "$case left in the target: $(find "$target")"
+  [ -z "$(find "$dir" -maxdepth 1 -name '~*')" ] || fail "$case left $(find "$dir" -name '~*')"
 }
 # The same, and the installer said so with the EXPECTED exit code.
 kept() {
   [ "$2" = "$3" ] || fail "$1 ended with $2, not $3"
   unchanged "$1" "${@:4}"
+}
+# At a moment a run can be stopped: the copy in G:\Quillmar is whole and
+# works, beside whatever the run left in folders of its own there.
+whole() {
+  [ "$(copy_state "$g" aside)" = "$moved" ] ||
+    fail "$1: the copy in the folder is not whole: $(diff <(echo "$moved") <(copy_state "$g" aside) || true)"
+  [[ "$("$wine" "$g/quillmar-lookup.exe" 691)" == 【错误\ 691】* ]] || fail "$1: the copy in the folder does not work"
+}
+# Ends the installer at once, as a crash or a power cut would.
+stop_installer() {
+  kill -KILL "$installer"
+  wait "$installer" 2>/dev/null || true
+  end_session
+}
+# The next run, refused for a folder on no drive, first puts back what a
+# stopped one set aside and clears what it wrote.
+next_run() {
+  kept "the run after $1" "$(code_of "$setup" /S '/D=X:\Quillmar')" 5 "$g" "$moved" "$g/~replaced"
 }
 
 end_session
@@ -110,6 +135,72 @@ rm "$drives/g/filler"
 used=$(df --output=iused "$drives/g" | tail -n 1)
 remount_drive g "nr_inodes=$((used + 3))"
 kept "the upgrade on the filling drive" "$(code_of "$setup" /S)" 7 "$drives/g/Quillmar" "$moved" "$drives/g/Quillmar/~replaced"
+
+# Through the pages, on the filling drive: the box that says a file of the new
+# copy cannot be written, and then the failed page, wait with the copy whole in
+# its folder, the new one only written beside it. Ended there, by a kill as by
+# a crash or a power cut, the copy stays whole, and the next run (here one
+# refused for its /D=) clears what the stopped one left. 取消 on the failed
+# page removes what was written before the box that says so waits.
+g="$drives/g/Quillmar"
+through_pages_to_failure() {
+  "$wine" "$setup" &
+  installer=$!
+  for page in welcome licence folder; do "$wine" "$installer_probe" next "$(basename "$setup")" || fail "no $page page"; done
+  shown 无法打开要写入的文件 || fail "the write that failed through the pages showed no box: $said"
+  whole "the write that failed through the pages, while its box waits"
+}
+through_pages_to_failure
+stop_installer
+whole "the install ended while its box waited"
+next_run "the install ended while its box waited"
+through_pages_to_failure
+"$wine" "$installer_probe" next "$(basename "$setup")" || fail "the box has no Abort"
+shown 安装中止 || fail "Abort showed no failed page: $said"
+whole "the write that failed through the pages, on its failed page"
+stop_installer
+whole "the install ended on its failed page"
+next_run "the install ended on its failed page"
+through_pages_to_failure
+"$wine" "$installer_probe" next "$(basename "$setup")" || fail "the box has no Abort"
+# 取消 returns only once the message it brings is closed.
+"$wine" "$installer_probe" cancel "$(basename "$setup")" &
+cancel=$!
+shown 磁盘可能已满 || fail "取消 on the failed page brought no message: $said"
+unchanged "取消 on the failed page, while its message waits" "$g" "$moved" "$g/~installing"
+"$wine" "$installer_probe" next "$(basename "$setup")" || fail "the message after 取消 has no button to close it"
+wait "$cancel" || fail "the failed page has no 取消"
+code=0
+wait "$installer" || code=$?
+kept "取消 on the failed page" "$code" 7 "$g" "$moved" "$g/~installing"
+
+# A silent upgrade ended at moments through its run, each found by what the
+# installer has written: the folder holds the whole copy at each, and the next
+# run puts back what was set aside.
+remount_drive g nr_inodes=1000
+for moment in '~installing' '~installing/licenses' '~installing/Uninstall.exe' '~replaced/README.txt'; do
+  "$wine" "$setup" /S &
+  installer=$!
+  deadline=$((SECONDS + 60))
+  until [ -e "$g/$moment" ]; do
+    kill -0 "$installer" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ] || fail "the upgrade ended before it wrote $moment"
+  done
+  stop_installer
+  whole "the upgrade ended once it wrote $moment"
+  next_run "the upgrade ended once it wrote $moment"
+done
+
+# An earlier run ended part-way left the copy set aside and a cut program and
+# the new read-me in the folder, as an older release did: the next run puts
+# the copy back first, and when its own write then fails part-way the copy
+# is still there.
+mkdir "$g/~replaced"
+mv "$g"/README.txt "$g"/quillmar.exe "$g"/quillmar-lookup.exe "$g"/Uninstall.exe "$g"/licenses "$g/~replaced/"
+head -c 4096 "$g/~replaced/quillmar-lookup.exe" >"$g/quillmar-lookup.exe"
+cp "$g/~replaced/README.txt" "$g/README.txt"
+used=$(df --output=iused "$drives/g" | tail -n 1)
+remount_drive g "nr_inodes=$((used + 3))"
+kept "the upgrade over what an earlier run set aside, on the filling drive" "$(code_of "$setup" /S)" 7 "$g" "$moved" "$g/~replaced"
 
 # With room again, the upgrade goes through and leaves nothing set aside.
 remount_drive g nr_inodes=1000

@@ -1,8 +1,10 @@
 // Drives the installer's pages from outside, and tells which process started
 // a program, so that a test can see whether the installer's rights passed to it.
-//   installer_probe next SETUP     presses the installer's default button once it is enabled
+//   installer_probe next SETUP     presses the installer's default button once it is enabled:
+//                                  "下一步" and the like (IDOK), or a message box's own default
 //   installer_probe finish SETUP   on the finish page, once it shows, presses "完成" with the
 //                                  run box ticked; prints the installer's process id
+//   installer_probe cancel SETUP   presses the installer's 取消 button once it is enabled
 //   installer_probe texts SETUP    the texts of the installer's visible controls, a line each, in UTF-8
 //   installer_probe parent NAME    the id of the process that started the running program NAME
 // SETUP and NAME are file names of running programs. Waits up to 30 seconds for
@@ -65,18 +67,32 @@ BOOL CALLBACK findTickedBox(HWND control, LPARAM found) {
   return TRUE;
 }
 
-// Waits for the page, then presses the default button as a click would.
-int press(const wchar_t* setup, bool finishPage) {
+BOOL CALLBACK findDefaultButton(HWND control, LPARAM found) {
+  if ((GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) != BS_DEFPUSHBUTTON) return TRUE;
+  *reinterpret_cast<HWND*>(found) = control;
+  return FALSE;
+}
+
+// Waits for the page, then presses its button as a click would: the default
+// one (IDOK) or 取消 (IDCANCEL), which the finish page's run box does not concern.
+int press(const wchar_t* setup, int button, bool finishPage) {
   for (int tries = 0; tries < 300; ++tries, Sleep(100)) {
     HWND window = installerWindow(setup);
-    HWND next = window ? GetDlgItem(window, IDOK) : nullptr;
-    if (!next || !IsWindowEnabled(next) || !IsWindowVisible(next)) continue;
+    int id = button;
+    // A message box without an OK button, such as Abort, Retry, Ignore, has a default of its own.
+    if (window && id == IDOK && !GetDlgItem(window, IDOK)) {
+      HWND chosen = nullptr;
+      EnumChildWindows(window, findDefaultButton, reinterpret_cast<LPARAM>(&chosen));
+      if (chosen) id = GetDlgCtrlID(chosen);
+    }
+    HWND pressed = window ? GetDlgItem(window, id) : nullptr;
+    if (!pressed || !IsWindowEnabled(pressed) || !IsWindowVisible(pressed)) continue;
     bool ticked = false;
     EnumChildWindows(window, findTickedBox, reinterpret_cast<LPARAM>(&ticked));
-    if (ticked != finishPage) continue;
+    if (button == IDOK && ticked != finishPage) continue;
     DWORD installer = 0;
     GetWindowThreadProcessId(window, &installer);
-    SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(next));
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(pressed));
     if (finishPage) std::printf("%lu\n", installer);
     return 0;
   }
@@ -115,10 +131,11 @@ int parent(const wchar_t* name) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc == 3 && std::wcscmp(argv[1], L"next") == 0) return press(argv[2], false);
-  if (argc == 3 && std::wcscmp(argv[1], L"finish") == 0) return press(argv[2], true);
+  if (argc == 3 && std::wcscmp(argv[1], L"next") == 0) return press(argv[2], IDOK, false);
+  if (argc == 3 && std::wcscmp(argv[1], L"finish") == 0) return press(argv[2], IDOK, true);
+  if (argc == 3 && std::wcscmp(argv[1], L"cancel") == 0) return press(argv[2], IDCANCEL, false);
   if (argc == 3 && std::wcscmp(argv[1], L"texts") == 0) return texts(argv[2]);
   if (argc == 3 && std::wcscmp(argv[1], L"parent") == 0) return parent(argv[2]);
-  std::fputs("usage: installer_probe next|finish|texts SETUP | parent NAME\n", stderr);
+  std::fputs("usage: installer_probe next|finish|cancel|texts SETUP | parent NAME\n", stderr);
   return 2;
 }
