@@ -59,7 +59,7 @@ whole() {
 }
 # Ends the installer at once, as a crash or a power cut would.
 stop_installer() {
-  kill -KILL "$installer"
+  kill -KILL "$installer" 2>/dev/null || true
   wait "$installer" 2>/dev/null || true
   end_session
 }
@@ -176,14 +176,19 @@ kept "取消 on the failed page" "$code" 7 "$g" "$moved" "$g/~installing"
 
 # A silent upgrade ended at moments through its run, each found by what the
 # installer has written: the folder holds the whole copy at each, and the next
-# run puts back what was set aside.
+# run puts back what was set aside. A moment that passes too quickly to be
+# seen is sought again in another run, as the one that got past it upgraded
+# the copy to the same bytes.
 remount_drive g nr_inodes=1000
 for moment in '~installing' '~installing/licenses' '~installing/Uninstall.exe' '~replaced/README.txt'; do
-  "$wine" "$setup" /S &
-  installer=$!
-  deadline=$((SECONDS + 60))
-  until [ -e "$g/$moment" ]; do
-    kill -0 "$installer" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ] || fail "the upgrade ended before it wrote $moment"
+  for try in $(seq 10); do
+    "$wine" "$setup" /S &
+    installer=$!
+    until [ -e "$g/$moment" ] || ! kill -0 "$installer" 2>/dev/null; do :; done
+    [ -e "$g/$moment" ] && break
+    wait "$installer" || fail "the upgrade sought to be stopped once it wrote $moment ended with $?"
+    "$wineserver" -w
+    [ "$try" -lt 10 ] || fail "no upgrade was seen writing $moment"
   done
   stop_installer
   whole "the upgrade ended once it wrote $moment"
