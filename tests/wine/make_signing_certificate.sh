@@ -1,6 +1,6 @@
 #!/bin/sh
 # Makes a throwaway certificate authority (FOLDER/ca.pem) and a code-signing
-# certificate it issues, with its key, in FOLDER/signer.p12 under the password
+# certificate signed by it, with its key, in FOLDER/signer.p12 under the password
 # in FOLDER/password: what a maker's certificate is, for the tests alone.
 # Usage: make_signing_certificate.sh FOLDER
 set -eu

@@ -5,8 +5,8 @@ Every program in the signed zips and the signed installer verify against the
 certificate's authority, and a program's signature is all that sets it apart
 from the unsigned one; the unsigned downloads carry none. Under wine
 (WINEPREFIX set, on a display), each signed quillmar-lookup.exe prints what
-the unsigned one prints, the signed installer installs, and the uninstaller
-it writes verifies, and uninstalls.
+the unsigned one prints, the signed installer installs, every program it
+writes verifies, the uninstaller too, and the uninstaller uninstalls.
 
 Usage: signed_downloads_test.py WINE64 WINE CA SIGNED_FOLDER UNSIGNED_FOLDER
 """
@@ -114,9 +114,11 @@ def check_installer(ca, wine, signed, unsigned):
     uninstaller = os.path.join(target, "Uninstall.exe")
     if code or not os.path.isfile(os.path.join(target, "quillmar-lookup.exe")) or not os.path.isfile(uninstaller):
         return fail(f"the signed installer exited with {code} and left {sorted(os.listdir(target)) if os.path.isdir(target) else 'no folder'}")
-    ok, said = verified(ca, uninstaller)
-    if not ok:
-        fail(f"the installed Uninstall.exe does not verify: {' '.join(said)}")
+    for name in sorted(os.listdir(target)):
+        if name.lower().endswith(".exe"):
+            ok, said = verified(ca, os.path.join(target, name))
+            if not ok:
+                fail(f"the installed {name} does not verify: {' '.join(said)}")
     code = subprocess.run([wine, uninstaller, "/S"]).returncode
     subprocess.run([wineserver, "-w"])
     if code or os.path.exists(os.path.join(target, "quillmar-lookup.exe")):
