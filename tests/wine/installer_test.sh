@@ -60,8 +60,14 @@ hold_mutex
 "$wine" "$setup" /S || fail "the installer exited with $? while a foreign program held the mutex"
 release
 "$wine" reg delete "$setup_version" /f >/dev/null
-for file in quillmar.exe quillmar-lookup.exe README.txt licenses/libjpeg-turbo-ijg.txt Uninstall.exe; do
-  [ -f "$programs/$file" ] || fail "the installer did not install $file"
+# What the build's install rules made for this processor, byte for byte, and the uninstaller.
+built="$(dirname "$setup")/quillmar-$QUILLMAR_VERSION-windows-$arch"
+files_in() { (cd "$1" && find . -type f ! -name foreign.bin | sort); }
+expected=$( (files_in "$built"; echo ./Uninstall.exe) | sort)
+[ "$(files_in "$programs")" = "$expected" ] ||
+  fail "the installer did not install what the build made: $(diff <(echo "$expected") <(files_in "$programs"))"
+for file in $(files_in "$built"); do
+  cmp -s "$built/$file" "$programs/$file" || fail "the installed $file is not the one the build made"
 done
 # The read-me and the notices as Notepad reads them on every Windows the
 # programs run on: UTF-8 behind its byte order mark, and CRLF line ends, without
