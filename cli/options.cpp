@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace quillmar {
 
@@ -16,15 +17,29 @@ const option kOptions[] = {{"help", no_argument, nullptr, kHelp},
                            {"json", no_argument, nullptr, kJson},
                            {}};
 
+// The unknown short option as the user typed it. getopt_long reads a run of
+// short options a byte at a time, so a character beyond ASCII is refused at
+// its first byte, while the run it is still reading holds the whole of it: its
+// first character beyond ASCII, as every one before it was an option.
+std::string shortOption(const char* run) {
+  const char byte = static_cast<char>(optopt);
+  const auto beyondAscii = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+  const std::string_view rest = run != nullptr ? run : "";
+  const auto lead = std::find_if(rest.begin(), rest.end(), beyondAscii);
+  if (!beyondAscii(byte) || lead == rest.end()) return std::string(1, byte);
+  const auto end = std::find_if(lead + 1, rest.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  return std::string(lead, end);
+}
+
 // Why getopt_long refused an option, from what it leaves behind: optopt is
 // the option given a value, the unknown short option, or 0 for an unknown
 // long one, which is then the argument just passed.
-Said refusal(const char* passed) {
+Said refusal(const std::vector<char*>& argv) {
   for (const option& o : kOptions) {
     if (o.name != nullptr && o.val == optopt) return say("%s takes no value", {std::string("--") + o.name});
   }
-  if (optopt != 0) return say("invalid option -- '%s'", {std::string(1, static_cast<char>(optopt))});
-  return say("unrecognized option '%s'", {passed});
+  if (optopt != 0) return say("invalid option -- '%s'", {shortOption(argv[static_cast<std::size_t>(optind)])});
+  return say("unrecognized option '%s'", {argv[static_cast<std::size_t>(optind - 1)]});
 }
 
 Request usageError(Said reason) { return {.kind = Request::kUsageError, .usageError = std::move(reason)}; }
@@ -63,7 +78,7 @@ Request requestOf(const std::vector<std::string>& args) {
         json = true;
         break;
       default:
-        return usageError(refusal(argv[static_cast<std::size_t>(optind - 1)]));
+        return usageError(refusal(argv));
     }
   }
   const std::vector<std::string> queries(argv.begin() + optind, argv.end() - 1);
