@@ -16,8 +16,8 @@
       byte the same
   sums CMAKE SOURCE BINARY_DIR PACK WORK CMAKE_ARG...
       every download in SHA256SUMS is byte for byte the same when PACK packs it
-      from BINARY_DIR and from a Linux build made again as above, with the
-      same Windows downloads
+      from BINARY_DIR and from a Linux build made again as above, dated alike,
+      with the same Windows downloads
 """
 import lzma
 import os
@@ -273,8 +273,17 @@ def rebuild(cmake, source, binary_dir, program, target, work, *cmake_args):
 
 def sums(cmake, source, binary_dir, pack, work, *cmake_args):
     # The Windows downloads are checked above, and made again by their own
-    # sub-builds; the rest are packed from a Linux build made again from scratch.
-    build = build_again(cmake, source, binary_dir, work, "all", cmake_args)
+    # sub-builds; the rest are packed from a Linux build made again from scratch,
+    # dated as this build dated its downloads when it packed them.
+    if not run([pack, binary_dir]):
+        return
+    with open(os.path.join(binary_dir, "web", "CMakeCache.txt")) as cache:
+        dated = [line.strip() for line in cache if line.startswith("QUILLMAR_DOWNLOADS_SOURCE_DATE_EPOCH:")]
+    if not dated:
+        return fail(f"{binary_dir}/web/CMakeCache.txt holds no QUILLMAR_DOWNLOADS_SOURCE_DATE_EPOCH")
+    epoch = dated[0].partition("=")[2]
+    build = build_again(cmake, source, binary_dir, work, "all",
+                        [*cmake_args, f"-DQUILLMAR_DOWNLOADS_SOURCE_DATE_EPOCH={epoch}"])
     if not build:
         return
     packages = os.path.join(binary_dir, "windows", "packages")
@@ -283,7 +292,7 @@ def sums(cmake, source, binary_dir, pack, work, *cmake_args):
     for name in os.listdir(packages):
         if re.fullmatch(r"quillmar-.*-windows-(setup\.exe|x64\.zip|x86\.zip)", name):
             shutil.copy(os.path.join(packages, name), again)
-    if not (run([pack, binary_dir]) and run([pack, build])):
+    if not run([pack, build]):
         return
     with open(os.path.join(packages, "SHA256SUMS")) as listed:
         names = [line.split(None, 1)[1].strip().lstrip("*") for line in listed if line.strip()]
