@@ -1,0 +1,1 @@
+// The window suites' precompiled Qt headers are made from this file.
