@@ -41,6 +41,6 @@ if(QUILLMAR_BUILD_TESTS)
     add_test(NAME web_page_${engine} COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/web/page_test.py
       ${engine} $<TARGET_FILE:quillmar-lookup> ${web_build}/web ${web_build}/web/form1.ui
       ${QUILLMAR_VERSION} ${QUILLMAR_PROGRAM_ID} ${QUILLMAR_HOST} ${web_build}/resources/banner-1x.jpg)
-    set_tests_properties(web_page_${engine} PROPERTIES TIMEOUT 180)
+    set_tests_properties(web_page_${engine} PROPERTIES TIMEOUT 180 COST 30)
   endforeach()
 endif()

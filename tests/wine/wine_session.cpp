@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "form1_layout.h"
 #include "form_facts.h"
@@ -105,7 +107,13 @@ std::optional<std::string> WindowProbe::ask(const std::string& question) {
   return trimmed(answer);
 }
 
-void WineSession::SetUp() { fs::remove(QUILLMAR_ADDRESS_LOG); }
+std::string WineSession::testsPrefix() {
+  const char* prefix = std::getenv("WINEPREFIX");
+  if (prefix == nullptr || *prefix == '\0') throw std::runtime_error("WINEPREFIX names no prefix for the session");
+  return prefix;
+}
+
+void WineSession::SetUp() { fs::remove(prefix_ + "-addresses.log"); }
 
 void WineSession::TearDown() {
   window_.reset();
@@ -160,8 +168,8 @@ std::string WineSession::xFocus() {
   return done.exitCode == 0 ? trimmed(done.out) : "";
 }
 
-std::vector<std::string> WineSession::addresses() {
-  std::ifstream log(QUILLMAR_ADDRESS_LOG);
+std::vector<std::string> WineSession::addresses() const {
+  std::ifstream log(prefix_ + "-addresses.log");
   std::vector<std::string> lines;
   for (std::string line; std::getline(log, line);) lines.push_back(line);
   return lines;

@@ -38,10 +38,10 @@ class WindowProbe {
   bool answering_ = true;
 };
 
-// One wine session in the given prefix, ended after each test.
+// One wine session in the given prefix, by default the test's WINEPREFIX, ended after each test.
 class WineSession : public ::testing::Test {
  protected:
-  explicit WineSession(std::string prefix = QUILLMAR_WINE_PREFIX) : prefix_(std::move(prefix)) {}
+  explicit WineSession(std::string prefix = testsPrefix()) : prefix_(std::move(prefix)) {}
   void SetUp() override;
   void TearDown() override;
 
@@ -63,7 +63,10 @@ class WineSession : public ::testing::Test {
   static bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
     return quillmar::testing::waitUntil(done, limit);
   }
-  static std::vector<std::string> addresses();
+  // What the prefix's stand-in browser was asked to open.
+  std::vector<std::string> addresses() const;
+
+  static std::string testsPrefix();
 
   const std::string prefix_;
   std::unique_ptr<ChildProcess> window_;
