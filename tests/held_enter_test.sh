@@ -3,6 +3,7 @@
 # release and press pairs: each hold opens the maker's page once.
 # Usage: held_enter_test.sh QUILLMAR ADDRESS   (on a display of its own)
 set -euo pipefail
+. "$(dirname "$0")/../shell/wait_for.sh"
 quillmar=$1 address=$2
 scratch=$(mktemp -d)
 export XDG_RUNTIME_DIR=$scratch/runtime
@@ -29,7 +30,8 @@ done
 # holds asked for is noted too.
 xdotool key Return
 presses=$((holds + 1))
-for _ in $(seq 300); do [ "$(wc -l <"$scratch/opened")" -ge "$presses" ] && break; sleep 0.1; done
+all_noted() { [ "$(wc -l <"$scratch/opened")" -ge "$presses" ]; }
+wait_for 30 all_noted || true
 want=$(for _ in $(seq "$presses"); do echo "$address"; done)
 if [ "$(cat "$scratch/opened")" != "$want" ]; then
   echo "held_enter_test: $holds holds and a press of Enter opened:" >&2

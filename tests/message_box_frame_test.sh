@@ -15,16 +15,8 @@ printf '#!/bin/sh\nexit 3\n' >"$XDG_RUNTIME_DIR/bin/xdg-open"
 chmod +x "$XDG_RUNTIME_DIR/bin/xdg-open"
 
 # What openbox offers for a window, once it manages it.
-allowed() {
-  local actions=
-  for _ in $(seq 100); do
-    actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | sed -n 's/.*= //p')
-    [ -n "$actions" ] && break
-    sleep 0.1
-  done
-  [ -n "$actions" ] || fail "openbox did not manage the window $1"
-  echo "$actions"
-}
+actions_of() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | sed -n 's/.*= //p'; }
+allowed() { wait_for_output 10 actions_of "$1" || fail "openbox did not manage the window $1"; }
 
 env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb PATH="$XDG_RUNTIME_DIR/bin:$PATH" "$quillmar" &
 pids+=($!)
@@ -33,13 +25,8 @@ main_actions=$(allowed "$main")
 [[ $main_actions != *MAXIMIZE* ]] || fail "openbox offers to maximise the main window: $main_actions"
 # 更新, clicked by the keyboard from the tabs that have the focus first.
 xdotool windowactivate --sync "$main" key --delay 100 Tab Tab Tab Tab space
-box=
-for _ in $(seq 100); do
-  box=$(xdotool search --onlyvisible --pid "${pids[-1]}" 2>/dev/null | grep -vx "$main" | head -n 1) || true
-  [ -n "$box" ] && break
-  sleep 0.1
-done
-[ -n "$box" ] || fail "no box showed the address to copy"
+other_window() { xdotool search --onlyvisible --pid "${pids[-1]}" | grep -vx "$main" | head -n 1; }
+box=$(wait_for_output 10 other_window) || fail "no box showed the address to copy"
 # The main window's own box, which the window manager keeps above it.
 owner=$(xprop -id "$box" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
 [ "$((owner))" = "$main" ] || fail "the box is kept above $(xprop -id "$box" WM_TRANSIENT_FOR), not the main window $main"

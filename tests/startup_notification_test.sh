@@ -7,7 +7,7 @@ set -euo pipefail
 quillmar=$1 listener=$2
 test_name=startup_notification_test
 . "$(dirname "$0")/support/test_session.sh"
-heard() { for _ in $(seq 100); do grep -qxF "$1" "$XDG_RUNTIME_DIR/heard" && return 0; sleep 0.1; done; return 1; }
+heard() { wait_for 10 grep -qxF "$1" "$XDG_RUNTIME_DIR/heard"; }
 launch=(env -u WAYLAND_DISPLAY -u XDG_ACTIVATION_TOKEN -u XDG_SESSION_ID QT_QPA_PLATFORM=xcb)
 
 "$listener" >"$XDG_RUNTIME_DIR/heard" &

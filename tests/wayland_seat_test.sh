@@ -9,21 +9,20 @@ quillmar=$1
 compositor=$2
 test_name=wayland_seat_test
 . "$(dirname "$0")/support/weston_session.sh"
-within() { for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done; return 1; }
 
 mkfifo "$XDG_RUNTIME_DIR/commands"
 answers=$XDG_RUNTIME_DIR/answers
 QT_QPA_PLATFORM=offscreen "$compositor" quillmar-seat <"$XDG_RUNTIME_DIR/commands" >"$answers" 2>"$XDG_RUNTIME_DIR/compositor.log" &
 pids+=($!)
 exec 3>"$XDG_RUNTIME_DIR/commands"
-within test -S "$XDG_RUNTIME_DIR/quillmar-seat" || fail "the compositor did not start: $(cat "$XDG_RUNTIME_DIR/compositor.log")"
+wait_for 10 test -S "$XDG_RUNTIME_DIR/quillmar-seat" || fail "the compositor did not start: $(cat "$XDG_RUNTIME_DIR/compositor.log")"
 # tell COMMAND: the compositor's answer to it in answer, once it has given it.
 told=0
 answered() { [ "$(wc -l <"$answers")" -ge "$told" ]; }
 tell() {
   echo "$1" >&3
   told=$((told + 1))
-  within answered || fail "the compositor did not answer \"$1\""
+  wait_for 10 answered || fail "the compositor did not answer \"$1\""
   answer=$(sed -n "${told}p" "$answers")
 }
 session=(env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=quillmar-seat XDG_SESSION_TYPE=wayland WAYLAND_DEBUG=client)
@@ -34,14 +33,14 @@ pointers_reach() { [ "$(pointers)" -ge "$1" ]; }
 menu_for_a_click() {
   tell "click 20 10"
   local press=${answer#pressed }
-  within grep -q "show_window_menu(wl_seat@[0-9]*, $press, 20, 10)" "$log" ||
+  wait_for 10 grep -q "show_window_menu(wl_seat@[0-9]*, $press, 20, 10)" "$log" ||
     fail "$1: the window menu was asked for as $(grep -o 'show_window_menu(.*)' "$log" | tr '\n' ' '), not for the press $press"
 }
 start() {
   "${session[@]}" "$quillmar" 2>"$log" &
   pids+=($!)
   window=$!
-  within grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$log" || fail "no window was mapped"
+  wait_for 10 grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$log" || fail "no window was mapped"
 }
 
 start
@@ -62,9 +61,9 @@ after=$(switches)
 # a new one at once; the window takes one as the pointer comes in.
 tell "pointer off"
 tell "pointer on"
-within pointers_reach 3 || fail "Qt did not take the pointer that came back"
+wait_for 10 pointers_reach 3 || fail "Qt did not take the pointer that came back"
 tell "enter 20 10"
-within pointers_reach 4 || fail "the window did not take the pointer that came back: $(pointers) asked for"
+wait_for 10 pointers_reach 4 || fail "the window did not take the pointer that came back: $(pointers) asked for"
 menu_for_a_click "after the mouse came back"
 
 # A mouse first plugged in after the start.
@@ -72,8 +71,8 @@ kill "$window"
 tell "pointer off"
 start
 tell "pointer on"
-within pointers_reach 1 || fail "Qt did not take the pointer that appeared"
+wait_for 10 pointers_reach 1 || fail "Qt did not take the pointer that appeared"
 tell "enter 20 10"
-within pointers_reach 2 || fail "the window did not take the pointer that appeared after the start: $(pointers) asked for"
+wait_for 10 pointers_reach 2 || fail "the window did not take the pointer that appeared after the start: $(pointers) asked for"
 menu_for_a_click "with a mouse plugged in after the start"
 echo "the window followed its seat's pointer, and idled without a wake-up"

@@ -21,8 +21,7 @@ start_weston quillmar-test --backend=headless-backend.so
 first=$!
 pids+=("$first")
 mapped() { grep -q 'set_title("Quillmar")' "$log" && grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$log"; }
-for _ in $(seq 100); do mapped && break; sleep 0.1; done
-mapped || fail "no window was mapped"
+wait_for 10 mapped || fail "no window was mapped"
 # Fixed at that size, and buffers of just that size.
 grep -q "xdg_toplevel@[0-9]*\.set_min_size($size)" "$log" && grep -q "xdg_toplevel@[0-9]*\.set_max_size($size)" "$log" ||
   fail "the window's size is not fixed at $size: $(grep -o 'set_m.._size([0-9, ]*)' "$log" | tr '\n' ' ')"
@@ -37,8 +36,7 @@ kill -0 "$first" || fail "the first copy did not keep running"
 # the first copy asks for it with the second start's token.
 if grep -q '"xdg_activation_v1"' "$log"; then
   asked='xdg_activation_v1@[0-9]*\.activate("quillmar-test-token", wl_surface@'
-  for _ in $(seq 100); do grep -q "$asked" "$log" && break; sleep 0.1; done
-  grep -q "$asked" "$log" || fail "a second start did not have the window activated"
+  wait_for 10 grep -q "$asked" "$log" || fail "a second start did not have the window activated"
 fi
 # Given no token, a second start asks the compositor for one where it offers
 # xdg-activation; its side of the protocol shows that it looked.
@@ -54,8 +52,7 @@ wait "$first" 2>/dev/null || true
 "${session[@]}" WAYLAND_DEBUG=client "$quillmar" 2>"$log" &
 third=$!
 pids+=("$third")
-for _ in $(seq 100); do mapped && break; sleep 0.1; done
-mapped && kill -0 "$third" 2>/dev/null || fail "a start after the first copy ended showed no window"
+wait_for 10 mapped && kill -0 "$third" 2>/dev/null || fail "a start after the first copy ended showed no window"
 kill "$third"
 
 # Leaks are the offscreen run's to find: Qt's Wayland plugin leaves its

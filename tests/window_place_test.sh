@@ -10,23 +10,15 @@ test_name=window_place_test
 
 # Sets left, top, width and height to the window's frame at the given
 # scale, once the window manager has framed it.
+shown_window() { xdotool search --onlyvisible --pid "$1" | head -n 1; }
+frame_extents() { xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,; }
 frame_at() {
   env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$1" "$quillmar" &
-  local started=$! window= extents=
+  local started=$! window extents
   pids+=("$started")
   # A search that meets a window just going ends in an X error: it is asked again.
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --pid "$started" 2>/dev/null | head -n 1) || true
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "no window at scale $1"
-  for _ in $(seq 100); do
-    extents=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)
-    [ -n "$extents" ] && break
-    sleep 0.1
-  done
-  [ -n "$extents" ] || fail "the window manager did not frame the window at scale $1"
+  window=$(wait_for_output 10 shown_window "$started") || fail "no window at scale $1"
+  extents=$(wait_for_output 10 frame_extents "$window") || fail "the window manager did not frame the window at scale $1"
   read -r left right top bottom <<<"$extents"
   read -r left top width height < <(xwininfo -id "$window" | awk -v l="$left" -v r="$right" -v t="$top" -v b="$bottom" '
     /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }

@@ -17,6 +17,7 @@ in_session() {  # SESSION DISPLAY COMMAND..., in the background: the process is 
 window_of() { DISPLAY=$1 timeout 10 xdotool search --sync --onlyvisible --pid "$2" | head -n 1; }
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 on_top_is() { [ "$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*[ ,]//')" = "$(printf '0x%x' "$1")" ]; }
+in_front_is() { active_is "$1" && on_top_is "$1"; }
 
 in_session here "$DISPLAY" "$quillmar" &
 pids+=($!)
@@ -40,7 +41,7 @@ for hidden in covered minimised; do
   said=$(timeout 10 env -u XDG_ACTIVATION_TOKEN QT_QPA_PLATFORM=xcb XDG_SESSION_ID=here "$quillmar" 2>&1) ||
     fail "a second start with the window $hidden ended with $?"
   [ -z "$said" ] || fail "a second start said: $said"
-  for _ in $(seq 100); do active_is "$mine" && on_top_is "$mine" && break; sleep 0.1; done
+  wait_for 10 in_front_is "$mine" || true
   active_is "$mine" || fail "a second start did not make the $hidden window active"
   on_top_is "$mine" || fail "a second start did not raise the $hidden window"
 done

@@ -12,8 +12,7 @@ start_compositor() {
   shift
   "$@" >"$XDG_RUNTIME_DIR/compositor.log" 2>&1 &
   pids+=($!)
-  for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$socket" ] && break; sleep 0.1; done
-  [ -S "$XDG_RUNTIME_DIR/$socket" ] || fail "the compositor did not start: $(cat "$XDG_RUNTIME_DIR/compositor.log")"
+  wait_for 10 test -S "$XDG_RUNTIME_DIR/$socket" || fail "the compositor did not start: $(cat "$XDG_RUNTIME_DIR/compositor.log")"
   session=(env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$socket" XDG_SESSION_TYPE=wayland)
 }
 
