@@ -36,8 +36,7 @@ started_at() {
   pids+=("$running")
   # Drawn, and so at its size.
   mapped() { [ -n "$(sizes)" ] && grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$log"; }
-  for _ in $(seq 100); do mapped && break; sleep 0.1; done
-  mapped || fail "the window started at $1 was never drawn"
+  wait_for 10 mapped || fail "the window started at $1 was never drawn"
 }
 set_factor() { env "${gnome[@]}" gsettings set org.gnome.desktop.interface text-scaling-factor "$1"; }
 started_at "$large"
@@ -47,6 +46,6 @@ started_at 1
 plain=$(sizes | tail -n 1)
 [ "$plain" != "$wanted" ] || fail "the window is $plain at 1 and at $large alike"
 set_factor "$large"
-for _ in $(seq 100); do [ "$(sizes | tail -n 1)" = "$wanted" ] && break; sleep 0.1; done
-[ "$(sizes | tail -n 1)" = "$wanted" ] ||
+resized() { [ "$(sizes | tail -n 1)" = "$wanted" ]; }
+wait_for 10 resized ||
   fail "with Large Text set to $large while it ran, the window went $(sizes | tr '\n' ' '), not to $wanted"
