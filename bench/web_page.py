@@ -6,7 +6,7 @@ result, served and saved, in Chromium (also with its processor slowed 6×, as
 on a low-end phone), Firefox and WebKit. Each stands beside a floor: a plain
 HTML page that holds the same texts, banner and result, and no lookup. Times
 are medians of paired rounds, the page and its floor in turn, with the median
-and interquartile range of their ratios (scripts/paired-stats).
+and interquartile range of their ratios (bench/paired_stats).
 Usage: web_page.py WEB_BUILD_DIR [ROUNDS]"""
 import gzip
 import os
@@ -72,9 +72,9 @@ def fetched(browser, url):
 
 
 def paired(rounds, page, floor):
-    """paired-stats' line for rounds of the page and its floor in turn."""
+    """paired_stats' line for rounds of the page and its floor in turn."""
     lines = "".join(f"{page()} {floor()}\n" for _ in range(rounds))
-    return subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "paired-stats"), "1", "2"], input=lines,
+    return subprocess.run([sys.executable, os.path.join(ROOT, "bench", "paired_stats"), "1", "2"], input=lines,
                           capture_output=True, text=True, check=True).stdout.split()
 
 

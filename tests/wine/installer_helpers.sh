@@ -2,6 +2,7 @@
 # WINDOW_PROBE and end with the processor, x64 or x86; hold_file wants
 # file_holder set, shown installer_probe, and window_up QUILLMAR_WINDOW_SIZE,
 # the window's size in its form as WIDTHxHEIGHT.
+. "$(dirname "${BASH_SOURCE[0]}")/../../shell/wait_for.sh"
 wine=$1 setup=$3 probe=$4 arch=${!#}
 export WINEPREFIX=$2 WINEDEBUG=-all
 wineserver=$(dirname "$wine")/wineserver
@@ -27,8 +28,7 @@ start_holder() {
   shift
   "$wine" "$@" >"$WINEPREFIX/held" 2>&1 &
   holder=$!
-  for _ in $(seq 100); do grep -q "$word" "$WINEPREFIX/held" && return 0; sleep 0.1; done
-  fail "$(basename "$1") did not start holding: $(cat "$WINEPREFIX/held")"
+  wait_for 30 grep -q "$word" "$WINEPREFIX/held" || fail "$(basename "$1") did not start holding: $(cat "$WINEPREFIX/held")"
 }
 # An installed program kept in use, as by a copy that will not close.
 hold_file() { start_holder holding "$file_holder" "$1" 30000; }
@@ -36,20 +36,12 @@ hold_file() { start_holder holding "$file_holder" "$1" 30000; }
 release() { kill "$holder" 2>/dev/null || true; wait "$holder" 2>/dev/null || true; end_session; }
 # Runs it and gives its exit code, which a silent refusal sets.
 code_of() { local code=0; "$wine" "$@" || code=$?; echo "$code"; }
-window_up() {
-  for _ in $(seq 100); do
-    [ "$("$wine" "$probe" client 2>/dev/null | tr -d '\r')" = "$QUILLMAR_WINDOW_SIZE" ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
+window_at_its_size() { [ "$("$wine" "$probe" client 2>/dev/null | tr -d '\r')" = "$QUILLMAR_WINDOW_SIZE" ]; }
+window_up() { wait_for 60 window_at_its_size; }
 windows_open() { "$wine" "$probe" count | tr -d '\r'; }
 # Waits for the installer to show a text that matches, and leaves what it shows in said.
-shown() {
-  for _ in $(seq 50); do
-    said=$("$wine" "$installer_probe" texts "$(basename "$setup")" | tr -d '\r')
-    [[ "$said" =~ $1 ]] && return 0
-    sleep 0.2
-  done
-  return 1
+shows() {
+  said=$("$wine" "$installer_probe" texts "$(basename "$setup")" | tr -d '\r')
+  [[ "$said" =~ $1 ]]
 }
+shown() { wait_for 30 shows "$1"; }

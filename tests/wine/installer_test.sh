@@ -185,13 +185,12 @@ LC_ALL=C.UTF-8 install '/D=C:\我的 工具\Quillmar 新版'
 # that it does not inherit the installer's administrator rights.
 "$wine" "$setup" &
 for page in welcome licence; do "$wine" "$installer_probe" next "$(basename "$setup")" || fail "no $page page"; done
-for _ in $(seq 50); do
-  # In KB below a megabyte, as NSIS writes it.
-  required=$("$wine" "$installer_probe" texts "$(basename "$setup")" | tr -d '\r' |
-    sed -n 's/^所需空间: \([0-9.]*\) MB$/\1 1024/p; s/^所需空间: \([0-9.]*\) KB$/\1 1/p')
-  [ -n "$required" ] && break
-  sleep 0.2
-done
+# In KB below a megabyte, as NSIS writes it.
+room_asked() {
+  "$wine" "$installer_probe" texts "$(basename "$setup")" | tr -d '\r' |
+    sed -n 's/^所需空间: \([0-9.]*\) MB$/\1 1024/p; s/^所需空间: \([0-9.]*\) KB$/\1 1/p'
+}
+required=$(wait_for_output 30 room_asked) || true
 "$wine" "$installer_probe" next "$(basename "$setup")" || fail "no folder page"
 installer=$("$wine" "$installer_probe" finish "$(basename "$setup")" | tr -d '\r') || fail "no finish page"
 window_up || fail "the finish page started no Quillmar"
