@@ -7,7 +7,7 @@
 # to do. A refused upgrade closes no window. A move removes the old copy
 # itself, running nothing from the old folder. An upgrade stopped at any
 # moment, by a kill on its failed page or through a silent run, leaves the
-# copy whole in its folder, and the next run puts back what a stopped one set
+# copy whole in its folder, where its window starts, and the next run puts back what a stopped one set
 # aside, as it does over what an older release left set aside.
 # Usage: installer_keeps_copy_test.sh WINE PREFIX SETUP WINDOW_PROBE FILE_HOLDER PLANTED_PROGRAM INSTALLER_PROBE x64|x86
 #   as root of a mount namespace of its own, for the drives it mounts, and on
@@ -56,6 +56,14 @@ whole() {
   [ "$(copy_state "$g" aside)" = "$moved" ] ||
     fail "$1: the copy in the folder is not whole: $(diff <(echo "$moved") <(copy_state "$g" aside) || true)"
   [[ "$("$wine" "$g/quillmar-lookup.exe" 691)" == 【错误\ 691】* ]] || fail "$1: the copy in the folder does not work"
+}
+# The window of the copy in G:\Quillmar comes up, and goes again.
+starts() {
+  "$wine" "$g/quillmar.exe" &
+  local window=$!
+  window_up || fail "$1: the program in the folder showed no window"
+  kill "$window"
+  wait "$window" 2>/dev/null || true
 }
 # Ends the installer at once, as a crash or a power cut would.
 stop_installer() {
@@ -153,6 +161,7 @@ through_pages_to_failure() {
 through_pages_to_failure
 stop_installer
 whole "the install ended while its box waited"
+starts "the install ended while its box waited"
 next_run "the install ended while its box waited"
 through_pages_to_failure
 "$wine" "$installer_probe" next "$(basename "$setup")" || fail "the box has no Abort"
@@ -160,6 +169,7 @@ shown 安装中止 || fail "Abort showed no failed page: $said"
 whole "the write that failed through the pages, on its failed page"
 stop_installer
 whole "the install ended on its failed page"
+starts "the install ended on its failed page"
 next_run "the install ended on its failed page"
 through_pages_to_failure
 "$wine" "$installer_probe" next "$(basename "$setup")" || fail "the box has no Abort"
@@ -192,6 +202,7 @@ for moment in '~installing' '~installing/licenses' '~installing/Uninstall.exe' '
   done
   stop_installer
   whole "the upgrade ended once it wrote $moment"
+  starts "the upgrade ended once it wrote $moment"
   next_run "the upgrade ended once it wrote $moment"
 done
 
