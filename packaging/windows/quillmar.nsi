@@ -31,6 +31,7 @@ SetCompressor /SOLID lzma
 !define STAGING "~installing"
 !define SET_ASIDE "~replaced"
 !define MOVEFILE_REPLACE_EXISTING 1
+!define MOVEFILE_COPY_ALLOWED 2
 
 Name "Quillmar"
 OutFile "${OUTFILE}"
@@ -651,6 +652,13 @@ FunctionEnd
   IntOp $0 $0 + $2
 !macroend
 
+; Made aside and moved in, so that a stopped run leaves the shortcut as it
+; was or as it is now, never cut.
+!macro PlaceShortcut name target
+  CreateShortcut "$PLUGINSDIR\${name}" "${target}"
+  System::Call 'kernel32::MoveFileExW(w "$PLUGINSDIR\${name}", w "$SMPROGRAMS\Quillmar\${name}", i ${MOVEFILE_REPLACE_EXISTING}|${MOVEFILE_COPY_ALLOWED}) i'
+!macroend
+
 Section "-register"
   WriteUninstaller "$INSTDIR\${STAGING}\${UNINSTALLER}"
   Call AbortOnError
@@ -681,8 +689,9 @@ Section "-register"
   ${EndIf}
   SetShellVarContext all
   CreateDirectory "$SMPROGRAMS\Quillmar"
-  CreateShortcut "$SMPROGRAMS\Quillmar\Quillmar.lnk" "$INSTDIR\${WINDOW_PROGRAM}"
-  CreateShortcut "$SMPROGRAMS\Quillmar\卸载 Quillmar.lnk" "$INSTDIR\${UNINSTALLER}"
+  InitPluginsDir
+  !insertmacro PlaceShortcut "Quillmar.lnk" "$INSTDIR\${WINDOW_PROGRAM}"
+  !insertmacro PlaceShortcut "卸载 Quillmar.lnk" "$INSTDIR\${UNINSTALLER}"
 
   ; The whole Add/Remove entry, written in this one place.
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Quillmar"

@@ -27,13 +27,16 @@ mount_drive() {
 # Files in use by the session are kept until it ends: only then does a remount hold.
 remount_drive() { end_session; mount -o "remount,$2" "$drives/$1" || fail "cannot remount $1 ($2)"; }
 # A copy as its user has it: each file with its sum, the Add/Remove entry and
-# the shortcuts; with "aside", less the folders a stopped run leaves in it.
+# the shortcuts with the program each starts (a shortcut made again differs in
+# the times it keeps); with "aside", less the folders a stopped run leaves in it.
 copy_state() {
-  local skip=()
+  local skip=() shortcut
   [ "${2:-}" = aside ] && skip=(-path './~*' -prune -o)
   (cd "$1" && find . "${skip[@]}" -type f -print0 | sort -z | xargs -0 -r md5sum)
   entry
-  md5sum "$menu"/*.lnk
+  for shortcut in "$menu"/*.lnk; do
+    echo "$(basename "$shortcut") $(LC_ALL=C grep -ao '[A-Z]:\\[[:print:]]*\.exe' "$shortcut" | head -n 1)"
+  done
 }
 # After a failed install of CASE: the copy in DIR is as it was and works,
 # and TARGET holds nothing.
