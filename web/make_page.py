@@ -80,8 +80,9 @@ def held_script(path):
 class Scripts:
     """The page's script and the lookup's: linked to by name in the served
     form, where the policy lets the site's own files run; held in the saved
-    one, where it lets each by its hash. The page's script finds the lookup's
-    by the names it is given in its data- attributes."""
+    one, where it lets each by its hash. The lookup's script runs just before
+    the page's; the page's finds the fallback, and the lookup's when it must
+    fetch it again, by the names it is given in its data- attributes."""
 
     def __init__(self, behaviour, lookup, fallback, inline):
         self.inline = inline
@@ -89,8 +90,8 @@ class Scripts:
         self.names = {"lookup": os.path.basename(lookup), "fallback": os.path.basename(fallback)}
         if not inline:
             self.names["wasm"] = os.path.splitext(self.names["lookup"])[0] + ".wasm"
-        self.held = {self.names[k]: held_script(path) for k, path in [("lookup", lookup), ("fallback", fallback)]
-                     if inline}
+        self.lookup = held_script(lookup) if inline else None
+        self.held = {self.names["fallback"]: held_script(fallback)} if inline else {}
 
     def preload(self):
         """The served form asks for its scripts and the WebAssembly while the page is still arriving."""
@@ -103,16 +104,17 @@ class Scripts:
     def tags(self):
         data = " ".join(f'data-{k}="{html.escape(v)}"' for k, v in self.names.items())
         if not self.inline:
-            return f'<script src="{html.escape(os.path.basename(self.behaviour))}" {data}></script>'
+            return (f'<script src="{html.escape(self.names["lookup"])}"></script>\n'
+                    f'<script src="{html.escape(os.path.basename(self.behaviour))}" {data}></script>')
         held = "".join(f'<script type="text/plain" data-file="{html.escape(name)}">{code}</script>\n'
                        for name, code in self.held.items())
-        return f"{held}<script {data}>{held_script(self.behaviour)}</script>"
+        return f"{held}<script>{self.lookup}</script>\n<script {data}>{held_script(self.behaviour)}</script>"
 
     def policy(self, style):
         if self.inline:
-            scripts = " ".join(digest(code) for code in [held_script(self.behaviour), *self.held.values()])
-            # The lookup reads its WebAssembly out of the data: address it holds.
-            fetched = " connect-src data:;"
+            scripts = " ".join(digest(code) for code in [held_script(self.behaviour), self.lookup,
+                                                          *self.held.values()])
+            fetched = ""
         else:
             scripts, fetched = "'self'", " connect-src 'self';"
         return (f"default-src 'none'; script-src {scripts} 'wasm-unsafe-eval';{fetched} style-src {digest(style)};"

@@ -48,11 +48,15 @@
     throw new NotFetched(file);
   }
 
+  // The lookup's script stands before this one, so that on a first visit it
+  // is compiled with the page; it is run again only when it could not be fetched.
   async function load() {
     if (typeof WebAssembly === "object") {
       try {
-        const [wasmBinary] = await Promise.all([files.wasm && fetched(files.wasm), run(files.lookup)]);
-        return await createLookup(wasmBinary ? { wasmBinary } : {});
+        const [wasmBinary] = await Promise.all([files.wasm && fetched(files.wasm),
+          typeof createLookup === "function" || run(files.lookup)]);
+        // Compiled at once, not in a later task: the answer is there before the page is first drawn.
+        return createLookup(wasmBinary ? { wasmBinary } : {});
       } catch (error) {
         if (error instanceof NotFetched) throw error;
       }
