@@ -78,42 +78,39 @@ def held_script(path):
 
 
 class Scripts:
-    """The page's script and the lookup's: linked to by name in the served
-    form, where the policy lets the site's own files run; held in the saved
-    one, where it lets each by its hash. The lookup's script runs just before
-    the page's; the page's finds the fallback, and the lookup's when it must
-    fetch it again, by the names it is given in its data- attributes."""
+    """The page's script, which begins with the lookup's so that both come
+    at once: linked to by name in the served form, where the policy lets the
+    site's own files run (the build has joined the two there); held in the
+    saved one, where it lets it by its hash. It finds the fallback, and in the
+    served form the WebAssembly, by the names in its data- attributes."""
 
     def __init__(self, behaviour, lookup, fallback, inline):
         self.inline = inline
         self.behaviour = behaviour
-        self.names = {"lookup": os.path.basename(lookup), "fallback": os.path.basename(fallback)}
+        self.names = {"fallback": os.path.basename(fallback)}
         if not inline:
-            self.names["wasm"] = os.path.splitext(self.names["lookup"])[0] + ".wasm"
-        self.lookup = held_script(lookup) if inline else None
+            self.names["wasm"] = os.path.splitext(os.path.basename(lookup))[0] + ".wasm"
+        self.code = held_script(lookup) + "\n" + held_script(behaviour) if inline else None
         self.held = {self.names["fallback"]: held_script(fallback)} if inline else {}
 
     def preload(self):
         """The served form asks for its scripts and the WebAssembly while the page is still arriving."""
         if self.inline:
             return ""
-        wanted = [(os.path.basename(self.behaviour), 'as="script"'), (self.names["lookup"], 'as="script"'),
-                  (self.names["wasm"], 'as="fetch" crossorigin')]
+        wanted = [(os.path.basename(self.behaviour), 'as="script"'), (self.names["wasm"], 'as="fetch" crossorigin')]
         return "\n".join(f'<link rel="preload" href="{html.escape(name)}" {kind}>' for name, kind in wanted)
 
     def tags(self):
         data = " ".join(f'data-{k}="{html.escape(v)}"' for k, v in self.names.items())
         if not self.inline:
-            return (f'<script src="{html.escape(self.names["lookup"])}"></script>\n'
-                    f'<script src="{html.escape(os.path.basename(self.behaviour))}" {data}></script>')
+            return f'<script src="{html.escape(os.path.basename(self.behaviour))}" {data}></script>'
         held = "".join(f'<script type="text/plain" data-file="{html.escape(name)}">{code}</script>\n'
                        for name, code in self.held.items())
-        return f"{held}<script>{self.lookup}</script>\n<script {data}>{held_script(self.behaviour)}</script>"
+        return f"{held}<script {data}>{self.code}</script>"
 
     def policy(self, style):
         if self.inline:
-            scripts = " ".join(digest(code) for code in [held_script(self.behaviour), self.lookup,
-                                                          *self.held.values()])
+            scripts = " ".join(digest(code) for code in [self.code, *self.held.values()])
             fetched = ""
         else:
             scripts, fetched = "'self'", " connect-src 'self';"
@@ -130,8 +127,10 @@ def main():
     parser.add_argument("--version", required=True)
     parser.add_argument("--host", required=True, help="the maker's web host, where the downloads are")
     parser.add_argument("--program-id", required=True, help="what the update button's address names the program by")
-    parser.add_argument("--behaviour", required=True, help="the page's own script")
-    parser.add_argument("--lookup-script", required=True, help="emscripten's script of the lookup")
+    parser.add_argument("--behaviour", required=True,
+                        help="the page's own script; in the served form, already joined to the lookup's")
+    parser.add_argument("--lookup-script", required=True,
+                        help="emscripten's script of the lookup, held before the page's (or, served, beside its WebAssembly)")
     parser.add_argument("--fallback-script", required=True, help="the lookup compiled to JavaScript alone")
     parser.add_argument("--inline", action="store_true", help="hold the scripts in the page")
     parser.add_argument("--download", action="append", default=[], help="a download's name")

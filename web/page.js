@@ -1,152 +1,153 @@
-"use strict";
 // Enter in the query box or 查询 looks up, as in the windows; typing alone
 // does not. The lookup is the C++ core as WebAssembly or, where the browser
 // has none or refuses it, the same core compiled to JavaScript. A lookup
 // asked for while it loads says so, and runs once it is there; when its files
 // cannot be fetched, the page says so and offers to try again.
-(function lookupPage() {
-  // The lookup's files by name (lookup, fallback and, in the served page, wasm);
-  // the saved page holds the scripts itself.
-  const files = document.currentScript.dataset;
-  const query = document.getElementById("Edit1");
-  const box = document.getElementById("Memo_show");
-  const state = document.getElementById("state");
-  const stateText = document.getElementById("state-text");
-  const retry = document.getElementById("retry");
-  let lookup = null;
-  let asked = null;
-  let failed = false;
-  // Each try after the first asks anew: WebKit answers a script it failed to
-  // fetch from its memory with the same failure.
-  let tries = 0;
+// It follows the lookup's script in one file, so its strictness is its own.
+(function quillmarPage() {
+  "use strict";
 
-  class NotFetched extends Error {}
+  (function lookupPage() {
+    // The fallback's file by name and, in the served page, the WebAssembly's;
+    // the saved page holds them itself.
+    const files = document.currentScript.dataset;
+    const query = document.getElementById("Edit1");
+    const box = document.getElementById("Memo_show");
+    const state = document.getElementById("state");
+    const stateText = document.getElementById("state-text");
+    const retry = document.getElementById("retry");
+    let lookup = null;
+    let asked = null;
+    let failed = false;
+    // Each try after the first asks anew: WebKit answers a script it failed to
+    // fetch from its memory with the same failure.
+    let tries = 0;
 
-  function run(file) {
-    const held = [...document.querySelectorAll("script[data-file]")].find((s) => s.dataset.file === file);
-    const script = document.createElement("script");
-    return new Promise((resolve, reject) => {
-      if (held) {
-        script.text = held.text;
-      } else {
-        script.src = tries > 1 ? `${file}?try=${tries}` : file;
-        script.onload = resolve;
-        script.onerror = () => reject(new NotFetched(file));
-      }
-      document.body.append(script);
-      if (held) resolve();
-    });
-  }
+    class NotFetched extends Error {}
 
-  async function fetched(file) {
-    try {
-      const response = await fetch(file, { cache: tries > 1 ? "reload" : "default" });
-      if (response.ok) return await response.arrayBuffer();
-    } catch {
-      // A connection that failed or broke off on the way: the same as a missing file.
+    function run(file) {
+      const held = [...document.querySelectorAll("script[data-file]")].find((s) => s.dataset.file === file);
+      const script = document.createElement("script");
+      return new Promise((resolve, reject) => {
+        if (held) {
+          script.text = held.text;
+        } else {
+          script.src = tries > 1 ? `${file}?try=${tries}` : file;
+          script.onload = resolve;
+          script.onerror = () => reject(new NotFetched(file));
+        }
+        document.body.append(script);
+        if (held) resolve();
+      });
     }
-    throw new NotFetched(file);
-  }
 
-  // The lookup's script stands before this one, so that on a first visit it
-  // is compiled with the page; it is run again only when it could not be fetched.
-  async function load() {
-    if (typeof WebAssembly === "object") {
+    async function fetched(file) {
       try {
-        const [wasmBinary] = await Promise.all([files.wasm && fetched(files.wasm),
-          typeof createLookup === "function" || run(files.lookup)]);
-        // Compiled at once, not in a later task: the answer is there before the page is first drawn.
-        return createLookup(wasmBinary ? { wasmBinary } : {});
-      } catch (error) {
-        if (error instanceof NotFetched) throw error;
+        const response = await fetch(file, { cache: tries > 1 ? "reload" : "default" });
+        if (response.ok) return await response.arrayBuffer();
+      } catch {
+        // A connection that failed or broke off on the way: the same as a missing file.
       }
+      throw new NotFetched(file);
     }
-    await run(files.fallback);
-    return createLookup({});
-  }
 
-  function show(what) {
-    state.hidden = what === null;
-    if (what !== null) stateText.textContent = state.dataset[what];
-    retry.hidden = what !== "failed";
-  }
+    async function load() {
+      if (typeof WebAssembly === "object") {
+        try {
+          const wasmBinary = files.wasm && await fetched(files.wasm);
+          // Compiled at once, not in a later task, so that the saved page answers as soon as it is there.
+          return createLookup(wasmBinary ? { wasmBinary } : {});
+        } catch (error) {
+          if (error instanceof NotFetched) throw error;
+        }
+      }
+      await run(files.fallback);
+      return createLookup({});
+    }
 
-  function start() {
-    ++tries;
-    failed = false;
-    box.setAttribute("aria-busy", "true");
-    show(asked === null ? null : "loading");
-    load().then((module) => {
-      lookup = module;
-      show(null);
-      if (asked !== null) showLookup(asked);
-    }, () => {
-      failed = true;
-      show("failed");
-    }).finally(() => box.removeAttribute("aria-busy"));
-  }
+    function show(what) {
+      state.hidden = what === null;
+      if (what !== null) stateText.textContent = state.dataset[what];
+      retry.hidden = what !== "failed";
+    }
 
-  function lookedUp(text) {
-    const bytes = (text.length + 1) * 2;
-    const at = lookup._malloc(bytes);
-    lookup.stringToUTF16(text, at, bytes);
-    const lines = lookup._lookedUp(at, text.length);
-    lookup._free(at);
-    const result = lookup.UTF8ToString(lines);
-    lookup._free(lines);
-    return result.split("\n");
-  }
+    function start() {
+      ++tries;
+      failed = false;
+      box.setAttribute("aria-busy", "true");
+      show(asked === null ? null : "loading");
+      load().then((module) => {
+        lookup = module;
+        show(null);
+        if (asked !== null) showLookup(asked);
+      }, () => {
+        failed = true;
+        show("failed");
+      }).finally(() => box.removeAttribute("aria-busy"));
+    }
 
-  function showLookup(text) {
-    asked = null;
-    box.replaceChildren(...lookedUp(text).map((line) => {
-      const entry = document.createElement("div");
-      entry.textContent = line;
-      return entry;
-    }));
-  }
+    function lookedUp(text) {
+      const bytes = (text.length + 1) * 2;
+      const at = lookup._malloc(bytes);
+      lookup.stringToUTF16(text, at, bytes);
+      const lines = lookup._lookedUp(at, text.length);
+      lookup._free(at);
+      const result = lookup.UTF8ToString(lines);
+      lookup._free(lines);
+      return result.split("\n");
+    }
 
-  document.getElementById("query").addEventListener("submit", (event) => {
+    function showLookup(text) {
+      asked = null;
+      box.replaceChildren(...lookedUp(text).map((line) => {
+        const entry = document.createElement("div");
+        entry.textContent = line;
+        return entry;
+      }));
+    }
+
+    document.getElementById("query").addEventListener("submit", (event) => {
+      event.preventDefault();
+      if (lookup) return showLookup(query.value);
+      asked = query.value;
+      if (!failed) show("loading");
+    });
+    retry.addEventListener("click", start);
+    start();
+  })();
+
+  // Of text pasted with line breaks only the first line goes in, as a
+  // single-line box on Windows takes it; the box's limit still holds.
+  document.getElementById("Edit1").addEventListener("paste", (event) => {
+    const text = event.clipboardData.getData("text/plain");
+    const firstLine = text.split(/[\r\n\u2028\u2029]/, 1)[0];
+    if (firstLine === text) return;
     event.preventDefault();
-    if (lookup) return showLookup(query.value);
-    asked = query.value;
-    if (!failed) show("loading");
+    document.execCommand("insertText", false, firstLine);
   });
-  retry.addEventListener("click", start);
-  start();
-})();
 
-// Of text pasted with line breaks only the first line goes in, as a
-// single-line box on Windows takes it; the box's limit still holds.
-document.getElementById("Edit1").addEventListener("paste", (event) => {
-  const text = event.clipboardData.getData("text/plain");
-  const firstLine = text.split(/[\r\n\u2028\u2029]/, 1)[0];
-  if (firstLine === text) return;
-  event.preventDefault();
-  document.execCommand("insertText", false, firstLine);
-});
-
-// The update button opens this page with ?qq= and the program's identifier
-// and version: it says whether that is the newest, or, for a newer one, which
-// version this page offers. Anything else in qq gets the page without an answer.
-function versionOrder(a, b) {
-  const fields = (v) => v.split(".").map((f) => f.replace(/^0+(?=.)/, ""));
-  const x = fields(a), y = fields(b);
-  for (let i = 0; i < Math.max(x.length, y.length); ++i) {
-    const p = x[i] || "0", q = y[i] || "0";
-    if (p.length !== q.length) return p.length - q.length;
-    if (p !== q) return p < q ? -1 : 1;
+  // The update button opens this page with ?qq= and the program's identifier
+  // and version: it says whether that is the newest, or, for a newer one, which
+  // version this page offers. Anything else in qq gets the page without an answer.
+  function versionOrder(a, b) {
+    const fields = (v) => v.split(".").map((f) => f.replace(/^0+(?=.)/, ""));
+    const x = fields(a), y = fields(b);
+    for (let i = 0; i < Math.max(x.length, y.length); ++i) {
+      const p = x[i] || "0", q = y[i] || "0";
+      if (p.length !== q.length) return p.length - q.length;
+      if (p !== q) return p < q ? -1 : 1;
+    }
+    return 0;
   }
-  return 0;
-}
 
-(function answerUpdate() {
-  const update = document.getElementById("update");
-  const qq = new URLSearchParams(location.search).get("qq") || "";
-  const running = qq.slice(update.dataset.program.length);
-  if (!qq.startsWith(update.dataset.program) || !/^\d+(\.\d+)*$/.test(running)) return;
-  const order = Math.sign(versionOrder(running, update.dataset.version));
-  const answer = document.getElementById("answer");
-  answer.textContent = answer.dataset[["older", "newest", "newer"][order + 1]].replace("{0}", running);
-  answer.hidden = false;
+  (function answerUpdate() {
+    const update = document.getElementById("update");
+    const qq = new URLSearchParams(location.search).get("qq") || "";
+    const running = qq.slice(update.dataset.program.length);
+    if (!qq.startsWith(update.dataset.program) || !/^\d+(\.\d+)*$/.test(running)) return;
+    const order = Math.sign(versionOrder(running, update.dataset.version));
+    const answer = document.getElementById("answer");
+    answer.textContent = answer.dataset[["older", "newest", "newer"][order + 1]].replace("{0}", running);
+    answer.hidden = false;
+  })();
 })();

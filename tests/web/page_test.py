@@ -470,10 +470,9 @@ class UnreachableLookup(unittest.TestCase):
         self.assertTrue(browser.run("return document.getElementById('state').hidden"))
 
     def test_says_so_keeps_the_query_and_tries_again(self):
-        for name in ("quillmar.wasm", "quillmar.js"):
-            for trouble in ("missing", "cut off"):
-                with self.subTest(name=name, trouble=trouble):
-                    self.fails_then_answers(trouble, name)
+        for trouble in ("missing", "cut off"):
+            with self.subTest(trouble=trouble):
+                self.fails_then_answers(trouble, "quillmar.wasm")
 
     def test_without_webassembly_too(self):
         with browser_with(webassembly=False):
