@@ -28,6 +28,12 @@ tell() {
 session=(env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=quillmar-seat XDG_SESSION_TYPE=wayland WAYLAND_DEBUG=client)
 pointers() { grep -c 'wl_seat@[0-9]*\.get_pointer(new id' "$log" || true; }
 pointers_reach() { [ "$(pointers)" -ge "$1" ]; }
+# The compositor takes a pointer some time after the client asked for it; a
+# click sent before then passes that pointer by.
+compositor_holds() {
+  tell pointers
+  [ "${answer#pointers }" -ge "$1" ]
+}
 # A right click on the title bar, 20 by 10 pixels into the window, asks for
 # the window menu with that press's serial.
 menu_for_a_click() {
@@ -64,6 +70,7 @@ tell "pointer on"
 wait_for 10 pointers_reach 3 || fail "Qt did not take the pointer that came back"
 tell "enter 20 10"
 wait_for 10 pointers_reach 4 || fail "the window did not take the pointer that came back: $(pointers) asked for"
+wait_for 10 compositor_holds 2 || fail "the compositor did not take both pointers that came back: $answer"
 menu_for_a_click "after the mouse came back"
 
 # A mouse first plugged in after the start.
@@ -74,5 +81,6 @@ tell "pointer on"
 wait_for 10 pointers_reach 1 || fail "Qt did not take the pointer that appeared"
 tell "enter 20 10"
 wait_for 10 pointers_reach 2 || fail "the window did not take the pointer that appeared after the start: $(pointers) asked for"
+wait_for 10 compositor_holds 2 || fail "the compositor did not take both pointers that appeared: $answer"
 menu_for_a_click "with a mouse plugged in after the start"
 echo "the window followed its seat's pointer, and idled without a wake-up"

@@ -8,8 +8,9 @@
 //   pointer on | pointer off   the seat gains or loses its pointer
 //   enter X Y                  the pointer enters the first window there
 //   click X Y                  the right button is pressed and let go there
-// Each is answered on standard output once sent: "done", or for a click
-// "pressed SERIAL" with the press's serial.
+//   pointers                   how many pointers it sends events to
+// Each is answered on standard output once sent: "done", for a click
+// "pressed SERIAL" with the press's serial, and "pointers COUNT".
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -83,6 +84,8 @@ class Seat {
     wl_display_flush_clients(display_);
     return press;
   }
+
+  std::size_t livePointers() const { return live_.size(); }
 
  private:
   static void bind(wl_client* client, void* data, uint32_t version, uint32_t id) {
@@ -201,6 +204,9 @@ int main(int argc, char** argv) {
     words >> command;
     if (command == "pointer" && words >> what && (what == "on" || what == "off")) {
       seat.setPointer(what == "on");
+    } else if (command == "pointers") {
+      std::cout << "pointers " << seat.livePointers() << std::endl;
+      return;
     } else if ((command == "enter" || command == "click") && words >> x >> y && first != nullptr) {
       seat.moveTo(first->resource(), wl_fixed_from_int(x), wl_fixed_from_int(y));
       if (command == "click") {

@@ -135,7 +135,8 @@ std::unique_ptr<ChildProcess> WineSession::start(const std::vector<std::string>&
 void WineSession::wine(const std::vector<std::string>& args) const {
   std::vector<std::string> argv{QUILLMAR_WINE};
   argv.insert(argv.end(), args.begin(), args.end());
-  ASSERT_EQ(run(argv, environment()).exitCode, 0);
+  const Finished done = run(argv, environment());
+  ASSERT_EQ(done.exitCode, 0) << "wine " << args.front() << " said: " << done.err;
 }
 
 void WineSession::endSession() {
