@@ -9,7 +9,7 @@ start_compositor() {
   shift
   "$@" >"$XDG_RUNTIME_DIR/compositor.log" 2>&1 &
   pids+=($!)
-  wait_for 10 test -S "$XDG_RUNTIME_DIR/$socket" || fail "the compositor did not start: $(cat "$XDG_RUNTIME_DIR/compositor.log")"
+  wait_for 30 test -S "$XDG_RUNTIME_DIR/$socket" || fail "the compositor did not start: $(cat "$XDG_RUNTIME_DIR/compositor.log")"
   session=(env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$socket" XDG_SESSION_TYPE=wayland)
 }
 

@@ -1,7 +1,9 @@
 # The one way the tests and the scripts wait for something to happen, sourced
 # by both. wait_for SECONDS COMMAND [ARG...] runs the command until it
 # succeeds, and fails once SECONDS have passed without: the deadline is the
-# clock's, however long each try takes on a loaded machine.
+# clock's, however long each try takes on a loaded machine. What stretches
+# most under load is a start: the tests give a program or a window thirty
+# seconds to come up, and a running one ten to answer.
 wait_for() {
   local deadline=$((${EPOCHREALTIME//[!0-9]/} + $1 * 1000000))
   shift

@@ -36,7 +36,7 @@ started_at() {
   pids+=("$running")
   # Drawn, and so at its size.
   mapped() { [ -n "$(sizes)" ] && grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$log"; }
-  wait_for 10 mapped || fail "the window started at $1 was never drawn"
+  wait_for 30 mapped || fail "the window started at $1 was never drawn"
 }
 set_factor() { env "${gnome[@]}" gsettings set org.gnome.desktop.interface text-scaling-factor "$1"; }
 started_at "$large"

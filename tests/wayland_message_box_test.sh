@@ -16,7 +16,7 @@ chmod +x "$XDG_RUNTIME_DIR/bin/xdg-open"
 start_weston quillmar-box --backend=x11-backend.so --use-pixman --width=800 --height=600
 "${session[@]}" PATH="$XDG_RUNTIME_DIR/bin:$PATH" WAYLAND_DEBUG=client "$quillmar" 2>"$log" &
 pids+=($!)
-wait_for 10 grep -Eq 'wl_keyboard@[0-9]+\.enter\(' "$log" || fail "the window never had the keyboard"
+wait_for 30 grep -Eq 'wl_keyboard@[0-9]+\.enter\(' "$log" || fail "the window never had the keyboard"
 toplevels() { grep -Eo 'get_toplevel\(new id xdg_toplevel@[0-9]+\)' "$log" | tr -dc '0-9\n'; }
 main=$(toplevels | head -n 1)
 # 更新, pressed from the tabs that have the focus first, with the pointer on

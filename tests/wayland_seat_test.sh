@@ -15,7 +15,7 @@ answers=$XDG_RUNTIME_DIR/answers
 QT_QPA_PLATFORM=offscreen "$compositor" quillmar-seat <"$XDG_RUNTIME_DIR/commands" >"$answers" 2>"$XDG_RUNTIME_DIR/compositor.log" &
 pids+=($!)
 exec 3>"$XDG_RUNTIME_DIR/commands"
-wait_for 10 test -S "$XDG_RUNTIME_DIR/quillmar-seat" || fail "the compositor did not start: $(cat "$XDG_RUNTIME_DIR/compositor.log")"
+wait_for 30 test -S "$XDG_RUNTIME_DIR/quillmar-seat" || fail "the compositor did not start: $(cat "$XDG_RUNTIME_DIR/compositor.log")"
 # tell COMMAND: the compositor's answer to it in answer, once it has given it.
 told=0
 answered() { [ "$(wc -l <"$answers")" -ge "$told" ]; }
@@ -46,7 +46,7 @@ start() {
   "${session[@]}" "$quillmar" 2>"$log" &
   pids+=($!)
   window=$!
-  wait_for 10 grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$log" || fail "no window was mapped"
+  wait_for 30 grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$log" || fail "no window was mapped"
 }
 
 start

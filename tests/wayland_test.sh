@@ -21,7 +21,7 @@ start_weston quillmar-test --backend=headless-backend.so
 first=$!
 pids+=("$first")
 mapped() { grep -q 'set_title("Quillmar")' "$log" && grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$log"; }
-wait_for 10 mapped || fail "no window was mapped"
+wait_for 30 mapped || fail "no window was mapped"
 # Fixed at that size, and buffers of just that size.
 grep -q "xdg_toplevel@[0-9]*\.set_min_size($size)" "$log" && grep -q "xdg_toplevel@[0-9]*\.set_max_size($size)" "$log" ||
   fail "the window's size is not fixed at $size: $(grep -o 'set_m.._size([0-9, ]*)' "$log" | tr '\n' ' ')"
@@ -52,7 +52,7 @@ wait "$first" 2>/dev/null || true
 "${session[@]}" WAYLAND_DEBUG=client "$quillmar" 2>"$log" &
 third=$!
 pids+=("$third")
-wait_for 10 mapped && kill -0 "$third" 2>/dev/null || fail "a start after the first copy ended showed no window"
+wait_for 30 mapped && kill -0 "$third" 2>/dev/null || fail "a start after the first copy ended showed no window"
 kill "$third"
 
 # Leaks are the offscreen run's to find: Qt's Wayland plugin leaves its

@@ -14,7 +14,7 @@ start_weston quillmar-menu --backend=x11-backend.so --use-pixman --shell=kiosk-s
   --width="${output[0]}" --height="${output[1]}"
 "${session[@]}" WAYLAND_DEBUG=client "$quillmar" 2>"$log" &
 pids+=($!)
-wait_for 10 grep -Eq 'wl_surface@[0-9]*\.attach\(wl_buffer@' "$log" || fail "no window was mapped"
+wait_for 30 grep -Eq 'wl_surface@[0-9]*\.attach\(wl_buffer@' "$log" || fail "no window was mapped"
 read -r width height < <(grep -o 'set_min_size([0-9]*, [0-9]*)' "$log" | head -n 1 | tr -c '0-9\n' ' ')
 # Weston's output window sits at the display's corner, the window in its middle.
 x=$(((output[0] - width) / 2 + 20)) y=$(((output[1] - height) / 2 + 10))

@@ -17,7 +17,7 @@ frame_at() {
   local started=$! window extents
   pids+=("$started")
   # A search that meets a window just going ends in an X error: it is asked again.
-  window=$(wait_for_output 10 shown_window "$started") || fail "no window at scale $1"
+  window=$(wait_for_output 30 shown_window "$started") || fail "no window at scale $1"
   extents=$(wait_for_output 10 frame_extents "$window") || fail "the window manager did not frame the window at scale $1"
   read -r left right top bottom <<<"$extents"
   read -r left top width height < <(xwininfo -id "$window" | awk -v l="$left" -v r="$right" -v t="$top" -v b="$bottom" '

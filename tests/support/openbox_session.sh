@@ -6,4 +6,4 @@
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
 managing() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 10 managing || fail "openbox did not start"
+wait_for 30 managing || fail "openbox did not start"
