@@ -108,8 +108,10 @@
 
     document.getElementById("query").addEventListener("submit", (event) => {
       event.preventDefault();
-      if (lookup) return showLookup(query.value);
-      asked = query.value;
+      // A script may set more than the box takes; the lookup gets what the box could hold.
+      const text = query.value.slice(0, query.maxLength);
+      if (lookup) return showLookup(text);
+      asked = text;
       if (!failed) show("loading");
     });
     retry.addEventListener("click", start);

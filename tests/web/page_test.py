@@ -191,6 +191,12 @@ class LookupPage:
                 self.assertEqual(browser.run("return document.getElementById('Edit1').value"), kept)
                 self.assertEqual(results_after(press_enter), command_line(kept))
 
+    def test_a_value_past_the_boxs_limit_is_looked_up_as_far_as_the_box_goes(self):
+        # As a script or an extension may set it: 18 MB of UTF-16, more than the lookup's memory.
+        browser.run("const b = document.getElementById('Edit1'); b.value = '691'.repeat(3000000); b.focus()")
+        self.assertEqual(results_after(press_enter), command_line(("691" * 3000000)[:LIMIT]))
+        self.assertEqual(browser.errors(), [])
+
     def test_screen_reader_finds_the_box_by_its_label(self):
         for element, role, name in [("Edit1", "textbox", widget_text(FORM_ROOT, "Label1", "text")),
                                     ("Memo_show", "status", widget_text(FORM_ROOT, "Memo_show", "accessibleName"))]:
