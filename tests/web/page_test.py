@@ -397,6 +397,17 @@ class Fit(unittest.TestCase):
                 self.assertEqual(len(sizes), len(DOWNLOADS) + 1)
                 self.assertEqual([size for size in sizes if min(size[1:]) < 44], [])
 
+    def test_a_large_font_puts_the_version_under_the_banners_picture(self):
+        # Over the picture, its text would cover the name drawn on the banner's left.
+        under = ("return (p => ['Label2', 'Edit_Softver'].map(n => document.getElementById(n).getBoundingClientRect()"
+                 ".top >= p.bottom))(document.querySelector('#Image1 img').getBoundingClientRect())")
+        for font_size, expected in [(None, [False, False]), (32, [True, True])]:
+            with browser_with(font_size=font_size) if font_size else contextlib.nullcontext():
+                for width in (320, 390, 430):
+                    with self.subTest(font_size=font_size, width=width):
+                        open_page(server.url, phone(width))
+                        self.assertEqual(browser.run(under), expected)
+
     def test_the_version_on_the_banner_reads_at_12_px_at_least(self):
         # The size it is drawn at, drawn into a picture (an SVG's text) or not.
         drawn = ("return [...document.querySelectorAll('#Image1 *')].filter(e => e.textContent === arguments[0])"
