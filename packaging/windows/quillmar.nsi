@@ -22,6 +22,8 @@ SetCompressor /SOLID lzma
 !define EXIT_CANNOT_WRITE 5
 !define EXIT_NO_ROOM 6
 !define EXIT_WRITE_FAILED 7
+!define EXIT_SETUP_RUNNING 8
+!define ERROR_ALREADY_EXISTS 183
 !define STILL_RUNNING "Quillmar 正在运行，无法关闭它。请先退出 Quillmar，再重试。"
 ; Beyond the programs' own size: the uninstaller and the file system's bookkeeping, in KiB.
 !define ROOM_MARGIN 1024
@@ -600,6 +602,15 @@ Function CommandLineFolder
 FunctionEnd
 
 Function .onInit
+  ; One installer at a time: two would write the same folder and set aside
+  ; each other's files. The mutex is held until this one ends.
+  System::Call 'kernel32::CreateMutexW(p 0, i 0, w "Quillmar.Setup") p .R0 ?e'
+  Pop $R1
+  ${If} $R1 = ${ERROR_ALREADY_EXISTS}
+    MessageBox MB_ICONSTOP|MB_OK "安装程序已在运行。请先完成或关闭正在运行的 Quillmar 安装程序，再重试。" /SD IDOK
+    SetErrorLevel ${EXIT_SETUP_RUNNING}
+    Quit
+  ${EndIf}
   ; The programs need Windows 7 SP1: older loaders refuse them.
   ${If} ${AtMostWin2008R2}
     ${If} ${AtMostWin2008}

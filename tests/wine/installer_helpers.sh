@@ -39,9 +39,10 @@ code_of() { local code=0; "$wine" "$@" || code=$?; echo "$code"; }
 window_at_its_size() { [ "$("$wine" "$probe" client 2>/dev/null | tr -d '\r')" = "$QUILLMAR_WINDOW_SIZE" ]; }
 window_up() { wait_for 60 window_at_its_size; }
 windows_open() { "$wine" "$probe" count | tr -d '\r'; }
-# Waits for the installer to show a text that matches, and leaves what it shows in said.
+# Waits for the installer (or the running program named second) to show a
+# text that matches, and leaves what it shows in said.
 shows() {
-  said=$("$wine" "$installer_probe" texts "$(basename "$setup")" | tr -d '\r')
+  said=$("$wine" "$installer_probe" texts "${2:-$(basename "$setup")}" | tr -d '\r')
   [[ "$said" =~ $1 ]]
 }
-shown() { wait_for 30 shows "$1"; }
+shown() { wait_for 30 shows "$@"; }

@@ -11,7 +11,8 @@
 # name, silently and through the pages, and a quoted one is installed into
 # as it is written; the uninstaller leaves nothing of ours behind, not
 # even the empty folder the installer made above its own; the folder page
-# asks for the room of one processor's programs, and the finish page starts
+# asks for the room of one processor's programs, a second installer started
+# while the first waits on a page is refused, and the finish page starts
 # Quillmar through the shell, not as a child of the elevated installer.
 # Usage: installer_test.sh WINE PREFIX SETUP WINDOW_PROBE GUARD_PROBE FILE_HOLDER INSTALLER_PROBE x64|x86
 #   on a display of its own, for the running copies the installer must close,
@@ -181,8 +182,9 @@ LC_ALL=C.UTF-8 install '/D=C:\我的 工具\Quillmar 新版'
 [ ! -e "$WINEPREFIX/drive_c/我的 工具" ] && [ -z "$(entry)" ] || fail "the uninstaller left the copy in the quoted folder"
 
 # Through the pages: the folder page asks for the room of one processor's
-# programs; the finish page's run box starts Quillmar by way of the shell, so
-# that it does not inherit the installer's administrator rights.
+# programs, and a second installer is refused meanwhile; the finish page's
+# run box starts Quillmar by way of the shell, so that it does not inherit
+# the installer's administrator rights.
 "$wine" "$setup" &
 for page in welcome licence; do "$wine" "$installer_probe" next "$(basename "$setup")" || fail "no $page page"; done
 # In KB below a megabyte, as NSIS writes it.
@@ -191,6 +193,22 @@ room_asked() {
     sed -n 's/^所需空间: \([0-9.]*\) MB$/\1 1024/p; s/^所需空间: \([0-9.]*\) KB$/\1 1/p'
 }
 required=$(wait_for_output 30 room_asked) || true
+# While it waits on its folder page, a second installer, silent or through its
+# pages (a copy of another name, to be told apart), is refused with 8 and
+# changes nothing.
+refused=$(code_of "$setup" /S)
+[ "$refused" = 8 ] || fail "a second silent installer ended with $refused, not 8"
+second="$WINEPREFIX/drive_c/second-setup.exe"
+cp "$setup" "$second"
+"$wine" "$second" &
+pages=$!
+shown 安装程序已在运行 second-setup.exe || fail "a second installer through its pages said: $said"
+"$wine" "$installer_probe" next second-setup.exe || fail "the refusal of a second installer has no button to close it"
+refused=0
+wait "$pages" || refused=$?
+[ "$refused" = 8 ] || fail "a second installer through its pages ended with $refused, not 8"
+rm "$second"
+[ ! -e "$programs" ] && [ -z "$(entry)" ] || fail "a second installer installed beside the first: $(entry)"
 "$wine" "$installer_probe" next "$(basename "$setup")" || fail "no folder page"
 installer=$("$wine" "$installer_probe" finish "$(basename "$setup")" | tr -d '\r') || fail "no finish page"
 window_up || fail "the finish page started no Quillmar"
