@@ -32,6 +32,8 @@ SetCompressor /SOLID lzma
 ; and where an upgrade keeps what the new copy replaces until it is whole there.
 !define STAGING "~installing"
 !define SET_ASIDE "~replaced"
+; What was set aside, once the new copy is whole, while it is deleted.
+!define DISCARDED "~discarded"
 !define MOVEFILE_REPLACE_EXISTING 1
 !define MOVEFILE_COPY_ALLOWED 2
 
@@ -139,8 +141,8 @@ Var writing
   Delete "$R4\${file}"
 !macroend
 
-!macro DeleteStaged file
-  Delete "$R4\${STAGING}\${file}"
+!macro DeleteInside file
+  Delete "$R9\${file}"
 !macroend
 
 !macro RemoveFolderIn folder
@@ -224,8 +226,15 @@ Function ${prefix}RemoveFolder
   ${Loop}
 FunctionEnd
 
+; Removes folder $R9 of the installer's own, which holds files of ours only.
+Function ${prefix}ClearFolder
+  !insertmacro ForEachFile DeleteInside
+  !insertmacro ForEachPackedFolder RemoveFolderIn
+  RMDir $R9
+FunctionEnd
+
 ; Puts back in folder $R4 what a run stopped part-way had set aside there, and
-; removes what it had written of its new copy. Nothing set aside is deleted:
+; removes what it had written of its new copy and what it had discarded. Nothing set aside is deleted:
 ; what cannot go back stays where it is.
 Function ${prefix}RestoreFolder
   ${If} $R4 == ""
@@ -240,10 +249,12 @@ Function ${prefix}RestoreFolder
     RMDir "$R4\${SET_ASIDE}"
   ${EndIf}
   ${If} ${FileExists} "$R4\${STAGING}\*.*"
-    !insertmacro ForEachFile DeleteStaged
     StrCpy $R9 "$R4\${STAGING}"
-    !insertmacro ForEachPackedFolder RemoveFolderIn
-    RMDir "$R4\${STAGING}"
+    Call ${prefix}ClearFolder
+  ${EndIf}
+  ${If} ${FileExists} "$R4\${DISCARDED}\*.*"
+    StrCpy $R9 "$R4\${DISCARDED}"
+    Call ${prefix}ClearFolder
   ${EndIf}
 FunctionEnd
 
@@ -420,10 +431,6 @@ FunctionEnd
   ${AndIfNot} ${FileExists} "$INSTDIR\${SET_ASIDE}\${file}"
     Delete "$INSTDIR\${file}"
   ${EndIf}
-!macroend
-
-!macro DeleteSetAside file
-  Delete "$INSTDIR\${SET_ASIDE}\${file}"
 !macroend
 
 ; Removes what was written of the new copy and puts back what it replaced,
@@ -684,27 +691,23 @@ Section "-register"
   ClearErrors
   !insertmacro ForEachFile SwapIn
   Call AbortOnError
-  ; The new copy is whole in the folder: only now does the old one go.
+  ; The new copy is whole in the folder: only now does the old one go, first
+  ; by one rename, so that a run stopped while it is deleted puts none of it
+  ; back over the new copy.
   StrCpy $writing ""
-  !insertmacro ForEachFile DeleteSetAside
-  StrCpy $R9 "$INSTDIR\${SET_ASIDE}"
-  !insertmacro ForEachPackedFolder RemoveFolderIn
-  RMDir "$INSTDIR\${SET_ASIDE}"
-  StrCpy $R9 "$INSTDIR\${STAGING}"
-  !insertmacro ForEachPackedFolder RemoveFolderIn
-  RMDir "$INSTDIR\${STAGING}"
-  ${If} $previous != ""
-    StrCpy $R4 $previous
-    StrCpy $R5 $previousMade
-    Call RemoveCopy
+  StrCpy $R9 "$INSTDIR\${DISCARDED}"
+  Rename "$INSTDIR\${SET_ASIDE}" $R9
+  ${If} ${Errors}
+    StrCpy $R9 "$INSTDIR\${SET_ASIDE}"
   ${EndIf}
-  SetShellVarContext all
-  CreateDirectory "$SMPROGRAMS\Quillmar"
-  InitPluginsDir
-  !insertmacro PlaceShortcut "Quillmar.lnk" "$INSTDIR\${WINDOW_PROGRAM}"
-  !insertmacro PlaceShortcut "卸载 Quillmar.lnk" "$INSTDIR\${UNINSTALLER}"
+  Call ClearFolder
+  StrCpy $R9 "$INSTDIR\${STAGING}"
+  Call ClearFolder
 
-  ; The whole Add/Remove entry, written in this one place.
+  ; The whole Add/Remove entry, written in this one place: only once nothing
+  ; is set aside for a later run to put back, which would leave the entry
+  ; naming this version over the copy installed before, and before the copy
+  ; in another folder goes, so that it always names a copy that is there.
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Quillmar"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
@@ -722,6 +725,16 @@ Section "-register"
   IntOp $0 $0 + 1023
   IntOp $0 $0 / 1024
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+  SetShellVarContext all
+  CreateDirectory "$SMPROGRAMS\Quillmar"
+  InitPluginsDir
+  !insertmacro PlaceShortcut "Quillmar.lnk" "$INSTDIR\${WINDOW_PROGRAM}"
+  !insertmacro PlaceShortcut "卸载 Quillmar.lnk" "$INSTDIR\${UNINSTALLER}"
+  ${If} $previous != ""
+    StrCpy $R4 $previous
+    StrCpy $R5 $previousMade
+    Call RemoveCopy
+  ${EndIf}
 SectionEnd
 
 Function un.onInit

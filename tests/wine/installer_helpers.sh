@@ -14,9 +14,10 @@ end_session() { "$wineserver" -k 2>/dev/null || true; "$wineserver" -w; }
 # session (reg export escapes as wine's files on disk do); empty when there is none.
 view=()
 [ "$arch" = x64 ] && view=(/reg:64)
+entry_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillmar'
 entry() {
   rm -f "$WINEPREFIX/entry.reg"
-  "$wine" reg export 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillmar' \
+  "$wine" reg export "$entry_key" \
     "Z:${WINEPREFIX//\//\\}\\entry.reg" /y "${view[@]}" >/dev/null 2>&1 || return 0
   iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/entry.reg" | tr -d '\r' | sed -n '/^"/p'
 }

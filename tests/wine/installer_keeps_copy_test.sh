@@ -7,8 +7,12 @@
 # to do. A refused upgrade closes no window. A move removes the old copy
 # itself, running nothing from the old folder. An upgrade stopped at any
 # moment, by a kill on its failed page or through a silent run, leaves the
-# copy whole in its folder, where its window starts, and the next run puts back what a stopped one set
-# aside, as it does over what an older release left set aside.
+# copy whole in its folder, where its window starts, and the next run puts
+# back what a stopped one set aside, as it does over what an older release
+# left set aside. The copy installed before is made one of an older release,
+# other bytes in each file and an older version in its entry, so that what is
+# kept or put back is told from what the installer writes. A move ended while
+# it removes the old copy leaves the entry and the shortcuts naming the new.
 # Usage: installer_keeps_copy_test.sh WINE PREFIX SETUP WINDOW_PROBE FILE_HOLDER PLANTED_PROGRAM INSTALLER_PROBE x64|x86
 #   as root of a mount namespace of its own, for the drives it mounts, and on
 #   a display of its own, for the window a refused upgrade must leave open
@@ -16,6 +20,7 @@ set -euo pipefail
 source "$(dirname "$0")/installer_helpers.sh"
 file_holder=$5 planted=$6 installer_probe=$7
 first="$WINEPREFIX/drive_c/X"
+moved_to="$WINEPREFIX/drive_c/Z"
 drives="$WINEPREFIX/drives"
 
 # Drive LETTER: a tmpfs mounted with these options.
@@ -26,17 +31,34 @@ mount_drive() {
 }
 # Files in use by the session are kept until it ends: only then does a remount hold.
 remount_drive() { end_session; mount -o "remount,$2" "$drives/$1" || fail "cannot remount $1 ($2)"; }
-# A copy as its user has it: each file with its sum, the Add/Remove entry and
-# the shortcuts with the program each starts (a shortcut made again differs in
-# the times it keeps); with "aside", less the folders a stopped run leaves in it.
-copy_state() {
-  local skip=() shortcut
+# Each file in DIR with its sum; with "aside", less the folders a stopped run
+# leaves in it.
+sums() {
+  local skip=()
   [ "${2:-}" = aside ] && skip=(-path './~*' -prune -o)
   (cd "$1" && find . "${skip[@]}" -type f -print0 | sort -z | xargs -0 -r md5sum)
+}
+# A copy as its user has it: its files' sums, the Add/Remove entry and the
+# shortcuts with the program each starts (a shortcut made again differs in the
+# times it keeps).
+copy_state() {
+  local shortcut
+  sums "$@"
   entry
   for shortcut in "$menu"/*.lnk; do
     echo "$(basename "$shortcut") $(LC_ALL=C grep -ao '[A-Z]:\\[[:print:]]*\.exe' "$shortcut" | head -n 1)"
   done
+}
+# The copy in DIR, as this installer wrote it, becomes one of an older
+# release: each file other bytes that still work, a program with an overlay
+# its loader does not read, a text with a last line; and the entry names an
+# older version, written as that release's installer would have.
+older_marker=$'older release\r\n'
+older_version=1.0.20100101
+make_older() {
+  local file
+  while IFS= read -r -d '' file; do printf %s "$older_marker" >>"$file"; done < <(find "$1" -path "$1/~*" -prune -o -type f -print0)
+  "$wine" reg add "$entry_key" /v DisplayVersion /d "$older_version" /f "${view[@]}" >/dev/null
 }
 # After a failed install of CASE: the copy in DIR is as it was and works,
 # and TARGET holds nothing.
@@ -53,11 +75,19 @@ kept() {
   [ "$2" = "$3" ] || fail "$1 ended with $2, not $3"
   unchanged "$1" "${@:4}"
 }
-# At a moment a run can be stopped: the copy in G:\Quillmar is whole and
-# works, beside whatever the run left in folders of its own there.
+# The copy in G:\Quillmar as copy_state gives it, with each file that is this
+# installer's counted as the older release's file it replaces.
+as_older() {
+  local line
+  while IFS= read -r line; do echo "${older_of[$line]:-$line}"; done
+}
+# At a moment a run can be stopped: each file in G:\Quillmar is whole, the
+# older release's or the new one, none is missing, the entry and the shortcuts
+# are the older release's, and the copy works, beside whatever the run left
+# in folders of its own there.
 whole() {
-  [ "$(copy_state "$g" aside)" = "$moved" ] ||
-    fail "$1: the copy in the folder is not whole: $(diff <(echo "$moved") <(copy_state "$g" aside) || true)"
+  [ "$(copy_state "$g" aside | as_older)" = "$moved" ] ||
+    fail "$1: the folder holds a file neither the older release's nor the new one, lacks one, or the entry or a shortcut changed: $(diff <(echo "$moved") <(copy_state "$g" aside | as_older) || true)"
   [[ "$("$wine" "$g/quillmar-lookup.exe" 691)" == 【错误\ 691】* ]] || fail "$1: the copy in the folder does not work"
 }
 # The window of the copy in G:\Quillmar comes up, and goes again.
@@ -81,7 +111,7 @@ next_run() {
 }
 
 end_session
-rm -rf "$first" "$menu" "$drives"
+rm -rf "$first" "$moved_to" "$menu" "$drives"
 rm -f "$WINEPREFIX/dosdevices/"[e-h]:
 # E: has too little room, F: is read-only, G: takes the copy that is then
 # upgraded in place, and on H: the files run out of room part-way: its file
@@ -92,6 +122,7 @@ mount_drive g size=64m
 mount_drive h size=64m,nr_inodes=5
 
 install '/D=C:\X'
+make_older "$first"
 original=$(copy_state "$first")
 grep -qaF 'C:\X\quillmar.exe' "$menu/Quillmar.lnk" || fail "the shortcut does not lead to C:\\X"
 
@@ -134,7 +165,12 @@ install '/D=G:\Quillmar'
 [ ! -e "$first" ] || fail "the move left $(find "$first")"
 [ "$(value InstallLocation)" = '"G:\\Quillmar"' ] || fail "the entry is not the moved copy's: $(entry)"
 
-# An upgrade in place that cannot finish keeps the copy as it was.
+# An upgrade in place that cannot finish keeps the copy of the older release
+# as it was. Each file this installer writes stands for the one it replaces.
+new_sums=$(sums "$drives/g/Quillmar")
+make_older "$drives/g/Quillmar"
+declare -A older_of
+while IFS= read -r new && IFS= read -r old <&3; do older_of[$new]=$old; done <<<"$new_sums" 3< <(sums "$drives/g/Quillmar")
 moved=$(copy_state "$drives/g/Quillmar")
 remount_drive g ro
 kept "the upgrade on the read-only drive" "$(code_of "$setup" /S)" 5 "$drives/g/Quillmar" "$moved" "$drives/g/Quillmar/~replaced"
@@ -190,20 +226,26 @@ kept "取消 on the failed page" "$code" 7 "$g" "$moved" "$g/~installing"
 # A silent upgrade ended at moments through its run, each found by what the
 # installer has written: the folder holds the whole copy at each, and the next
 # run puts back what was set aside. A moment that passes too quickly to be
-# seen is sought again in another run, as the one that got past it upgraded
-# the copy to the same bytes.
+# seen, or that the run got past before it was ended, is sought again in
+# another run, once the copy it upgraded is turned into the older release again.
 remount_drive g nr_inodes=1000
-for moment in '~installing' '~installing/licenses' '~installing/Uninstall.exe' '~replaced/README.txt'; do
+for moment in '~installing' '~installing/licenses' '~installing/Uninstall.exe' '~replaced/README.txt' '~replaced/quillmar.exe'; do
   for try in $(seq 10); do
     "$wine" "$setup" /S &
     installer=$!
     until [ -e "$g/$moment" ] || ! kill -0 "$installer" 2>/dev/null; do :; done
-    [ -e "$g/$moment" ] && break
-    wait "$installer" || fail "the upgrade sought to be stopped once it wrote $moment ended with $?"
-    "$wineserver" -w
+    if [ -e "$g/$moment" ]; then
+      stop_installer
+      [ -e "$g/$moment" ] && break
+      # Ended past it: a whole upgrade makes the copy this installer's again.
+      install
+    else
+      wait "$installer" || fail "the upgrade sought to be stopped once it wrote $moment ended with $?"
+      "$wineserver" -w
+    fi
+    make_older "$g"
     [ "$try" -lt 10 ] || fail "no upgrade was seen writing $moment"
   done
-  stop_installer
   whole "the upgrade ended once it wrote $moment"
   starts "the upgrade ended once it wrote $moment"
   next_run "the upgrade ended once it wrote $moment"
@@ -216,7 +258,7 @@ done
 mkdir "$g/~replaced"
 mv "$g"/README.txt "$g"/quillmar.exe "$g"/quillmar-lookup.exe "$g"/Uninstall.exe "$g"/licenses "$g/~replaced/"
 head -c 4096 "$g/~replaced/quillmar-lookup.exe" >"$g/quillmar-lookup.exe"
-cp "$g/~replaced/README.txt" "$g/README.txt"
+head -c -${#older_marker} "$g/~replaced/README.txt" >"$g/README.txt"
 used=$(df --output=iused "$drives/g" | tail -n 1)
 remount_drive g "nr_inodes=$((used + 3))"
 kept "the upgrade over what an earlier run set aside, on the filling drive" "$(code_of "$setup" /S)" 7 "$g" "$moved" "$g/~replaced"
@@ -225,9 +267,27 @@ kept "the upgrade over what an earlier run set aside, on the filling drive" "$(c
 remount_drive g nr_inodes=1000
 install
 [ ! -e "$drives/g/Quillmar/~replaced" ] || fail "the upgrade left what it replaced"
+[ "$(sums "$g")" = "$new_sums" ] && [ "$(value DisplayVersion)" = "\"$QUILLMAR_VERSION\"" ] ||
+  fail "the upgrade did not replace the older release: $(diff <(echo "$new_sums") <(sums "$g") || true) $(value DisplayVersion)"
 [[ "$("$wine" "$drives/g/Quillmar/quillmar-lookup.exe" 691)" == 【错误\ 691】* ]] || fail "the upgraded copy does not work"
 "$wine" "$drives/g/Quillmar/Uninstall.exe" /S
 "$wineserver" -w
 [ -z "$(ls -A "$drives/g")" ] && [ -z "$(entry)" ] || fail "the uninstaller left $(find "$drives/g") $(entry)"
+
+# A move ended once it began to remove the copy it moves leaves the entry and
+# the shortcuts naming the moved copy, which works, never the folder whose
+# files are going.
+install '/D=G:\Quillmar'
+"$wine" "$setup" /S '/D=C:\Z' &
+installer=$!
+until [ ! -e "$g/README.txt" ] || ! kill -0 "$installer" 2>/dev/null; do :; done
+stop_installer
+[ "$(value InstallLocation)" = '"C:\\Z"' ] && [ "$(value DisplayIcon)" = '"C:\\Z\\quillmar.exe"' ] ||
+  fail "the move ended while it removed the old copy left the entry: $(entry)"
+grep -qaF 'C:\Z\quillmar.exe' "$menu/Quillmar.lnk" || fail "the move ended while it removed the old copy left the shortcut leading elsewhere"
+[[ "$("$wine" 'C:\Z\quillmar-lookup.exe' 691)" == 【错误\ 691】* ]] || fail "the copy moved to C:\\Z does not work"
+"$wine" 'C:\Z\Uninstall.exe' /S
+"$wineserver" -w
+[ ! -e "$moved_to" ] && [ -z "$(entry)" ] || fail "the uninstaller left $(find "$moved_to") $(entry)"
 end_session
 echo "kept the working copy through every failed install of $(basename "$setup") for $arch"
