@@ -610,8 +610,9 @@ FunctionEnd
 
 Function .onInit
   ; One installer at a time: two would write the same folder and set aside
-  ; each other's files. The mutex is held until this one ends.
-  System::Call 'kernel32::CreateMutexW(p 0, i 0, w "Quillmar.Setup") p .R0 ?e'
+  ; each other's files. The mutex, in the namespace of every session, so
+  ; that another user's installer counts too, is held until this one ends.
+  System::Call 'kernel32::CreateMutexW(p 0, i 0, w "Global\Quillmar.Setup") p .R0 ?e'
   Pop $R1
   ${If} $R1 = ${ERROR_ALREADY_EXISTS}
     MessageBox MB_ICONSTOP|MB_OK "安装程序已在运行。请先完成或关闭正在运行的 Quillmar 安装程序，再重试。" /SD IDOK
