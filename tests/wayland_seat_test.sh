@@ -34,10 +34,14 @@ compositor_holds() {
   tell pointers
   [ "${answer#pointers }" -ge "$1" ]
 }
+# to_window COMMAND: tell the window's pointer COMMAND, once the compositor has
+# taken the window, which it does a while after the window has drawn.
+window_took() { tell "$1"; [ "$answer" != "no window" ]; }
+to_window() { wait_for 10 window_took "$1" || fail "the compositor took no window for \"$1\""; }
 # A right click on the title bar, 20 by 10 pixels into the window, asks for
 # the window menu with that press's serial.
 menu_for_a_click() {
-  tell "click 20 10"
+  to_window "click 20 10"
   local press=${answer#pressed }
   wait_for 10 grep -q "show_window_menu(wl_seat@[0-9]*, $press, 20, 10)" "$log" ||
     fail "$1: the window menu was asked for as $(grep -o 'show_window_menu(.*)' "$log" | tr '\n' ' '), not for the press $press"
@@ -56,7 +60,7 @@ menu_for_a_click "at the start"
 # Idle: no timer wakes the window. Its main thread's voluntary switches stay
 # put while nothing happens, once the first paint and click have settled.
 switches() { sed -n 's/^voluntary_ctxt_switches:[[:space:]]*//p' "/proc/$window/status"; }
-tell "enter 30 10"
+to_window "enter 30 10"
 sleep 1
 before=$(switches)
 sleep 3
@@ -68,7 +72,7 @@ after=$(switches)
 tell "pointer off"
 tell "pointer on"
 wait_for 10 pointers_reach 3 || fail "Qt did not take the pointer that came back"
-tell "enter 20 10"
+to_window "enter 20 10"
 wait_for 10 pointers_reach 4 || fail "the window did not take the pointer that came back: $(pointers) asked for"
 wait_for 10 compositor_holds 2 || fail "the compositor did not take both pointers that came back: $answer"
 menu_for_a_click "after the mouse came back"
@@ -79,7 +83,7 @@ tell "pointer off"
 start
 tell "pointer on"
 wait_for 10 pointers_reach 1 || fail "Qt did not take the pointer that appeared"
-tell "enter 20 10"
+to_window "enter 20 10"
 wait_for 10 pointers_reach 2 || fail "the window did not take the pointer that appeared after the start: $(pointers) asked for"
 wait_for 10 compositor_holds 2 || fail "the compositor did not take both pointers that appeared: $answer"
 menu_for_a_click "with a mouse plugged in after the start"

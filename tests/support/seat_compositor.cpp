@@ -10,7 +10,8 @@
 //   click X Y                  the right button is pressed and let go there
 //   pointers                   how many pointers it sends events to
 // Each is answered on standard output once sent: "done", for a click
-// "pressed SERIAL" with the press's serial, and "pointers COUNT".
+// "pressed SERIAL" with the press's serial, and "pointers COUNT"; "enter" and
+// "click" are answered "no window" until the compositor has taken one.
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <iostream>
 #include <sstream>
+#include <vector>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -185,11 +187,20 @@ int main(int argc, char** argv) {
   compositor->create();
   Seat seat(compositor->compositor().display());
 
-  // The first window of the client shown last.
-  QPointer<QWaylandSurface> first;
+  // The windows in the order they were made; a client's may come and go.
+  std::vector<QPointer<QWaylandSurface>> windows;
+  // The first live window of the client that made a window last.
+  const auto first = [&]() -> QWaylandSurface* {
+    QWaylandClient* last = nullptr;
+    for (auto it = windows.rbegin(); it != windows.rend() && last == nullptr; ++it)
+      if (*it != nullptr) last = (*it)->client();
+    for (const auto& window : windows)
+      if (window != nullptr && window->client() == last) return window;
+    return nullptr;
+  };
   QObject::connect(&compositor->shell(), &QWaylandXdgShell::toplevelCreated, [&](QWaylandXdgToplevel*, QWaylandXdgSurface* xdg) {
     QWaylandSurface* surface = xdg->surface();
-    if (first == nullptr || first->client() != surface->client()) first = surface;
+    windows.emplace_back(surface);
     // Each frame is taken as shown at once, so the client keeps drawing.
     QObject::connect(surface, &QWaylandSurface::redraw, surface, [surface] {
       surface->frameStarted();
@@ -207,8 +218,13 @@ int main(int argc, char** argv) {
     } else if (command == "pointers") {
       std::cout << "pointers " << seat.livePointers() << std::endl;
       return;
-    } else if ((command == "enter" || command == "click") && words >> x >> y && first != nullptr) {
-      seat.moveTo(first->resource(), wl_fixed_from_int(x), wl_fixed_from_int(y));
+    } else if ((command == "enter" || command == "click") && words >> x >> y) {
+      QWaylandSurface* window = first();
+      if (window == nullptr) {
+        std::cout << "no window" << std::endl;
+        return;
+      }
+      seat.moveTo(window->resource(), wl_fixed_from_int(x), wl_fixed_from_int(y));
       if (command == "click") {
         std::cout << "pressed " << seat.click() << std::endl;
         return;
