@@ -6,8 +6,9 @@ picture, so that nothing the windows show is written twice.
 
 Usage: make_page.py [options] OUT.html (see --help)
 
-The page's scripts are linked to beside the page (the served form) or, with
---inline, held in it, the lookup with its WebAssembly (the saved form). Each
+The page's script is held in it; the served form finds its WebAssembly beside
+it and writes csp-header.txt there, the header that lets a site's policy run
+it; with --inline, the page holds the WebAssembly too (the saved form). Each
 form carries the policy that lets only its own scripts run.
 """
 import argparse
@@ -79,43 +80,53 @@ def held_script(path):
 
 class Scripts:
     """The page's script, which begins with the lookup's so that both come
-    at once: linked to by name in the served form, where the policy lets the
-    site's own files run (the build has joined the two there); held in the
-    saved one, where it lets it by its hash. It finds the fallback, and in the
-    served form the WebAssembly, by the names in its data- attributes."""
+    at once, held in the page and let run by its hash. In the served form the
+    build has joined the two, and the page finds the WebAssembly by name; a
+    rescue script from the site's own files runs the same script from its file
+    where a site's policy of 'self' alone refuses the held one. The saved form
+    holds the fallback too. The names are in the scripts' data- attributes."""
 
-    def __init__(self, behaviour, lookup, fallback, inline):
+    def __init__(self, behaviour, lookup, fallback, rescue, inline):
         self.inline = inline
-        self.behaviour = behaviour
         self.names = {"fallback": os.path.basename(fallback)}
-        if not inline:
+        if inline:
+            self.code = held_script(lookup) + "\n" + held_script(behaviour)
+            self.held = {self.names["fallback"]: held_script(fallback)}
+        else:
             self.names["wasm"] = os.path.splitext(os.path.basename(lookup))[0] + ".wasm"
-        self.code = held_script(lookup) + "\n" + held_script(behaviour) if inline else None
-        self.held = {self.names["fallback"]: held_script(fallback)} if inline else {}
+            self.code = held_script(behaviour)
+            self.held = {}
+            self.rescue = {"src": os.path.basename(rescue), "data-page": os.path.basename(behaviour)}
 
     def preload(self):
-        """The served form asks for its scripts and the WebAssembly while the page is still arriving."""
+        """The served form asks for the WebAssembly while the page is still arriving."""
         if self.inline:
             return ""
-        wanted = [(os.path.basename(self.behaviour), 'as="script"'), (self.names["wasm"], 'as="fetch" crossorigin')]
-        return "\n".join(f'<link rel="preload" href="{html.escape(name)}" {kind}>' for name, kind in wanted)
+        return f'<link rel="preload" href="{html.escape(self.names["wasm"])}" as="fetch" crossorigin>'
 
     def tags(self):
         data = " ".join(f'data-{k}="{html.escape(v)}"' for k, v in self.names.items())
-        if not self.inline:
-            return f'<script src="{html.escape(os.path.basename(self.behaviour))}" {data}></script>'
         held = "".join(f'<script type="text/plain" data-file="{html.escape(name)}">{code}</script>\n'
                        for name, code in self.held.items())
-        return f"{held}<script {data}>{self.code}</script>"
+        page = f"{held}<script {data}>{self.code}</script>"
+        if self.inline:
+            return page
+        # After the page's script, so that it runs, if at all, once that has.
+        rescue = " ".join(f'{k}="{html.escape(v)}"' for k, v in self.rescue.items())
+        return f"{page}\n<script {rescue} async {data}></script>"
+
+    def script_sources(self):
+        hashes = " ".join(digest(code) for code in [self.code, *self.held.values()])
+        return hashes if self.inline else f"'self' {hashes}"
 
     def policy(self, style):
-        if self.inline:
-            scripts = " ".join(digest(code) for code in [self.code, *self.held.values()])
-            fetched = ""
-        else:
-            scripts, fetched = "'self'", " connect-src 'self';"
-        return (f"default-src 'none'; script-src {scripts} 'wasm-unsafe-eval';{fetched} style-src {digest(style)};"
-                " img-src data:; base-uri 'none'; form-action 'none'")
+        fetched = "" if self.inline else " connect-src 'self';"
+        return (f"default-src 'none'; script-src {self.script_sources()} 'wasm-unsafe-eval';{fetched}"
+                f" style-src {digest(style)}; img-src data:; base-uri 'none'; form-action 'none'")
+
+    def site_header(self):
+        """The header that lets a site's policy run what the served page runs."""
+        return f"Content-Security-Policy: script-src {self.script_sources()} 'wasm-unsafe-eval'\n"
 
 
 def main():
@@ -132,6 +143,7 @@ def main():
     parser.add_argument("--lookup-script", required=True,
                         help="emscripten's script of the lookup, held before the page's (or, served, beside its WebAssembly)")
     parser.add_argument("--fallback-script", required=True, help="the lookup compiled to JavaScript alone")
+    parser.add_argument("--rescue-script", help="served: what runs the page's script from its file where it is refused")
     parser.add_argument("--inline", action="store_true", help="hold the scripts in the page")
     parser.add_argument("--download", action="append", default=[], help="a download's name")
     parser.add_argument("--sums", help="SHA256SUMS, whose sum of each download the page shows under it")
@@ -142,7 +154,9 @@ def main():
     banner = rect(named(form, "Image1"))
     with open(args.banner, "rb") as f:
         picture = base64.b64encode(f.read()).decode("ascii")
-    scripts = Scripts(args.behaviour, args.lookup_script, args.fallback_script, args.inline)
+    if not args.inline and not args.rescue_script:
+        sys.exit("make_page.py: the served page needs --rescue-script")
+    scripts = Scripts(args.behaviour, args.lookup_script, args.fallback_script, args.rescue_script, args.inline)
     escaped = {
         "TITLE": form.findtext("widget/property[@name='windowTitle']/string"),
         "BANNER_NAME": widget_text(form, "Image1", "accessibleName"),
@@ -172,6 +186,10 @@ def main():
     os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
     with open(args.out, "w", encoding="utf-8") as f:
         f.write(page)
+    if not args.inline:
+        with open(os.path.join(os.path.dirname(os.path.abspath(args.out)), "csp-header.txt"), "w",
+                  encoding="utf-8") as f:
+            f.write(scripts.site_header())
 
 
 def filled(path, values):

@@ -7,6 +7,9 @@
 (function quillmarPage() {
   "use strict";
 
+  // Told first, so that the served page's rescue leaves a page whose script ran alone.
+  window.quillmarPageRan = true;
+
   (function lookupPage() {
     // The fallback's file by name and, in the served page, the WebAssembly's;
     // the saved page holds them itself.
