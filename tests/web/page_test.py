@@ -257,6 +257,16 @@ class ServedPage(LookupPage, unittest.TestCase):
                 self.assertEqual(look_up_by(press_enter, "691"), command_line("691"))
                 self.assertEqual(FALLBACK in fetched_files(), falls_back)
 
+    def test_under_the_header_the_build_wrote_its_held_script_answers(self):
+        with open(os.path.join(PAGE_DIR, "served", "csp-header.txt"), encoding="utf-8") as f:
+            name, policy = f.read().rstrip("\n").split(": ", 1)
+        server.headers[name] = policy
+        self.assertEqual(open_page(server.fresh()), [])
+        self.assertEqual(look_up_by(press_enter, "691"), command_line("691"))
+        # Neither the page's script from its file nor the fallback: what the page holds ran.
+        self.assertEqual([name for name in fetched_files() if name.endswith(".js")], ["quillmar-rescue.js"])
+        self.assertEqual(browser.errors(), [])
+
 
 class SavedPage(LookupPage, unittest.TestCase):
     """The one-file form, opened from the disk as a saved page is."""
