@@ -268,7 +268,11 @@ Function ${prefix}RemoveCopy
   StrCpy $R3 0
   !insertmacro ForEachProgram LeftCheck
   ${If} $R3 == 0
-    Delete "$R4\${UNINSTALLER}"
+    !if "${prefix}" == "un."
+      Call un.DeleteOwnFile
+    !else
+      Delete "$R4\${UNINSTALLER}"
+    !endif
     Call ${prefix}RemoveFolder
   ${EndIf}
 FunctionEnd
@@ -737,6 +741,24 @@ Section "-register"
     Call RemoveCopy
   ${EndIf}
 SectionEnd
+
+; This uninstaller runs as a copy of it that its first process started from
+; the temporary folder and did not wait for: until that process has ended,
+; its file in $R4 is in use and cannot be deleted. Waits up to ten seconds.
+Function un.DeleteOwnFile
+  StrCpy $R1 0
+  ${Do}
+    Delete "$R4\${UNINSTALLER}"
+    ${IfNot} ${FileExists} "$R4\${UNINSTALLER}"
+      Return
+    ${EndIf}
+    IntOp $R1 $R1 + 1
+    ${If} $R1 > 100
+      Return
+    ${EndIf}
+    Sleep 100
+  ${Loop}
+FunctionEnd
 
 Function un.onInit
   ${If} ${RunningX64}
