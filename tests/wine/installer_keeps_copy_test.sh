@@ -104,6 +104,14 @@ stop_installer() {
   wait "$installer" 2>/dev/null || true
   end_session
 }
+# Looks every millisecond, soon enough to see a moment of the installer's run
+# as it comes, until the command holds or the installer has ended. Each wait
+# is a read that times out on a pipe nothing writes to: no process is started
+# and no processor kept busy.
+exec {never_written}<> <(:)
+watch_installer_until() {
+  until "$@" || ! kill -0 "$installer" 2>/dev/null; do read -rt 0.001 -u "$never_written" || true; done
+}
 # The next run, refused for a folder on no drive, first puts back what a
 # stopped one set aside and clears what it wrote.
 next_run() {
@@ -233,7 +241,7 @@ for moment in '~installing' '~installing/licenses' '~installing/Uninstall.exe' '
   for try in $(seq 10); do
     "$wine" "$setup" /S &
     installer=$!
-    until [ -e "$g/$moment" ] || ! kill -0 "$installer" 2>/dev/null; do :; done
+    watch_installer_until test -e "$g/$moment"
     if [ -e "$g/$moment" ]; then
       stop_installer
       [ -e "$g/$moment" ] && break
@@ -280,7 +288,7 @@ install
 install '/D=G:\Quillmar'
 "$wine" "$setup" /S '/D=C:\Z' &
 installer=$!
-until [ ! -e "$g/README.txt" ] || ! kill -0 "$installer" 2>/dev/null; do :; done
+watch_installer_until test ! -e "$g/README.txt"
 stop_installer
 [ "$(value InstallLocation)" = '"C:\\Z"' ] && [ "$(value DisplayIcon)" = '"C:\\Z\\quillmar.exe"' ] ||
   fail "the move ended while it removed the old copy left the entry: $(entry)"
