@@ -104,6 +104,16 @@ stop_installer() {
   wait "$installer" 2>/dev/null || true
   end_session
 }
+# The older release's read-me is still in the folder or set aside: the run
+# was ended before it discarded what it replaced. The staging folder's
+# empty subfolders last past that.
+older_kept() {
+  local readme
+  for readme in "$g/README.txt" "$g/~replaced/README.txt"; do
+    [ "$(tail -c "${#older_marker}" "$readme" 2>/dev/null)" = "${older_marker%$'\n'}" ] && return
+  done
+  return 1
+}
 # Looks every millisecond, soon enough to see a moment of the installer's run
 # as it comes, until the command holds or the installer has ended. Each wait
 # is a read that times out on a pipe nothing writes to: no process is started
@@ -244,7 +254,7 @@ for moment in '~installing' '~installing/licenses' '~installing/Uninstall.exe' '
     watch_installer_until test -e "$g/$moment"
     if [ -e "$g/$moment" ]; then
       stop_installer
-      [ -e "$g/$moment" ] && break
+      [ -e "$g/$moment" ] && older_kept && break
       # Ended past it: a whole upgrade makes the copy this installer's again.
       install
     else
