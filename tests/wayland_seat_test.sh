@@ -78,7 +78,10 @@ wait_for 10 compositor_holds 2 || fail "the compositor did not take both pointer
 menu_for_a_click "after the mouse came back"
 
 # A mouse first plugged in after the start.
+# The next window writes the same log: this one must have ended first, or its
+# last writes land over the next one's.
 kill "$window"
+wait "$window" || true
 tell "pointer off"
 start
 tell "pointer on"
