@@ -78,8 +78,8 @@ wait_for 10 compositor_holds 2 || fail "the compositor did not take both pointer
 menu_for_a_click "after the mouse came back"
 
 # A mouse first plugged in after the start.
-# The next window writes the same log: this one must have ended first, or its
-# last writes land over the next one's.
+# This window must have ended first: while it lives it still takes the seat's
+# pointers and writes the shared log, which would count as the next one's.
 kill "$window"
 wait "$window" || true
 tell "pointer off"
