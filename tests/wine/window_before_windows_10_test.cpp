@@ -65,7 +65,7 @@ class WindowsWindowBeforeWindows10 : public WindowsWindowAtScale {
   // first sees it. The picture counts once two looks in a row agree on it.
   void look(int dpi, bool withFrame, Seen& seen) {
     const std::string client = clientAt(dpi);
-    ASSERT_TRUE(waitUntil([&] { return probe("client") == client; })) << "not " << client << " but " << probe("client");
+    ASSERT_TRUE(clientBecomes(client));
     ASSERT_TRUE(waitUntil([&] { return xFocus() == kWindowTitle; })) << "the window never got the keyboard";
     std::string pixels = probe("pixels");
     ASSERT_TRUE(waitUntil([&] {

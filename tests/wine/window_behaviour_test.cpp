@@ -259,7 +259,7 @@ TEST_F(WindowsWindow, StartsAgainAfterTheHolderIsKilled) {
   ASSERT_TRUE(window_->waitFor(10s).has_value());
   ASSERT_TRUE(waitUntil([&] { return probe("count") == "0"; }));
   window_ = start();
-  EXPECT_TRUE(waitUntil([&] { return probe("client") == clientAt(96); }));
+  EXPECT_TRUE(clientBecomes(clientAt(96)));
 }
 
 TEST_F(WindowsWindow, KeyboardSwitchesPagesAndKeepsTheQuery) {
@@ -278,7 +278,7 @@ TEST_F(WindowsWindow, KeyboardSwitchesPagesAndKeepsTheQuery) {
 // A shortcut set to "maximised" shows the window at its own size; "minimised" is kept.
 TEST_F(WineSession, StartsNormalWhenAskedToMaximise) {
   window_ = start({"start", "/wait", "/max", "/unix"});
-  ASSERT_TRUE(waitUntil([&] { return probe("client") == clientAt(96); })) << "no window at its own size";
+  ASSERT_TRUE(clientBecomes(clientAt(96))) << "not at its own size";
   EXPECT_EQ(probe("zoomed"), "0");
   endSession();
   window_ = start({"start", "/wait", "/min", "/unix"});

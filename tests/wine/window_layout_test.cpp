@@ -111,8 +111,7 @@ TEST_F(WindowsWindowAtScale, EveryControlScalesWithTheDisplay) {
   for (const int dpi : {96, 120, 144, 168, 192}) {
     setDpi(dpi);
     window_ = start();
-    const std::string client = clientAt(dpi);
-    ASSERT_TRUE(waitUntil([&] { return probe("client") == client; })) << "no " << client << " window at " << dpi;
+    ASSERT_TRUE(clientBecomes(clientAt(dpi))) << "at " << dpi;
     expectLaidOut(boxes(probe("boxes")), dpi);
     for (const int label : {IDC_LABEL1, IDC_LABEL2, IDC_LABEL3, IDC_LABEL4}) {
       EXPECT_EQ(probe("fits " + std::to_string(label) + " " + std::to_string(dpi)), "1") << "label " << label << " cut at " << dpi;
@@ -149,8 +148,7 @@ TEST_F(WindowsWindowAtScale, KeepsItsCaptionInsideTheWorkAreaOfASmallScreen) {
     setWorkArea(c.announced);
     setDpi(c.dpi);
     window_ = start();
-    const std::string client = clientAt(c.dpi);
-    ASSERT_TRUE(waitUntil([&] { return probe("client") == client; })) << "no " << client << " window";
+    ASSERT_TRUE(clientBecomes(clientAt(c.dpi)));
     const auto frame = numbers(probe("frame"));
     ASSERT_EQ(frame.size(), 4u);
     ASSERT_EQ(numbers(probe("workarea")), c.edges) << "wine did not take the desktop's work area";
@@ -173,8 +171,7 @@ TEST_F(WindowsWindowAtScale, KeepsItsCaptionInsideTheWorkAreaOfASmallScreen) {
 TEST_F(WindowsWindow, LaysOutAgainOnAnotherMonitorsDpi) {
   for (const int dpi : {144, 96}) {
     probe("dpi " + std::to_string(dpi));
-    const std::string client = clientAt(dpi);
-    ASSERT_TRUE(waitUntil([&] { return probe("client") == client; }, 5s)) << "not " << client << " at " << dpi;
+    ASSERT_TRUE(clientBecomes(clientAt(dpi))) << "at " << dpi;
     expectLaidOut(boxes(probe("boxes")), dpi);
   }
 }

@@ -151,6 +151,12 @@ std::string WineSession::probe(const std::string& question) {
   return probe_->ask(question).value_or("(none)");
 }
 
+::testing::AssertionResult WineSession::clientBecomes(const std::string& size, std::chrono::milliseconds limit) {
+  std::string seen;
+  if (waitUntil([&] { return (seen = probe("client")) == size; }, limit)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "no " << size << " window; the probe last saw " << seen;
+}
+
 void WineSession::click(int id) {
   const std::string at = probe("centre " + std::to_string(id));
   const auto space = at.find(' ');
@@ -183,7 +189,7 @@ void WindowsWindow::SetUp() {
 
 void WineSession::open(const std::string& debug) {
   window_ = start({}, debug);
-  ASSERT_TRUE(waitUntil([&] { return probe("client") == clientAt(96); })) << "no window appeared";
+  ASSERT_TRUE(clientBecomes(clientAt(96)));
   // Wine gives the new window the X input focus a moment after it shows;
   // keys typed before that go wherever the pointer is.
   ASSERT_TRUE(waitUntil([&] { return xFocus() == kWindowTitle; })) << "the window never got the keyboard";

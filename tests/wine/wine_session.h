@@ -63,6 +63,9 @@ class WineSession : public ::testing::Test {
   static bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
     return quillmar::testing::waitUntil(done, limit);
   }
+  // Waits for the window's client area to be SIZE, as clientAt gives it; a
+  // window starting in a new session under load may take well over twenty seconds.
+  ::testing::AssertionResult clientBecomes(const std::string& size, std::chrono::milliseconds limit = std::chrono::minutes(1));
   // What the prefix's stand-in browser was asked to open.
   std::vector<std::string> addresses() const;
 
