@@ -4,11 +4,12 @@
 # Usage: held_enter_test.sh QUILLMAR ADDRESS   (on a display of its own)
 set -euo pipefail
 . "$(dirname "$0")/../shell/wait_for.sh"
+. "$(dirname "$0")/../shell/end_jobs.sh"
 quillmar=$1 address=$2
 scratch=$(mktemp -d)
 export XDG_RUNTIME_DIR=$scratch/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$scratch/bin"
-trap 'kill "$pid" 2>/dev/null; rm -rf "$scratch"' EXIT
+trap 'end_jobs TERM "$pid"; rm -rf "$scratch"' EXIT
 # Stands in for the browser hand-off: notes each address it is given.
 printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s/opened"\n' "$scratch" >"$scratch/bin/xdg-open"
 chmod +x "$scratch/bin/xdg-open"

@@ -3,6 +3,7 @@
 # file_holder set, shown installer_probe, and window_up QUILLMAR_WINDOW_SIZE,
 # the window's size in its form as WIDTHxHEIGHT.
 . "$(dirname "${BASH_SOURCE[0]}")/../../shell/wait_for.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../../shell/end_jobs.sh"
 wine=$1 setup=$3 probe=$4 arch=${!#}
 export WINEPREFIX=$2 WINEDEBUG=-all
 wineserver=$(dirname "$wine")/wineserver
@@ -34,7 +35,7 @@ start_holder() {
 # An installed program kept in use, as by a copy that will not close.
 hold_file() { start_holder holding "$file_holder" "$1" 30000; }
 # Ends the holder and the session, which writes the registry out.
-release() { kill "$holder" 2>/dev/null || true; wait "$holder" 2>/dev/null || true; end_session; }
+release() { end_jobs TERM "$holder"; wait "$holder" 2>/dev/null || true; end_session; }
 # Runs it and gives its exit code, which a silent refusal sets.
 code_of() { local code=0; "$wine" "$@" || code=$?; echo "$code"; }
 window_at_its_size() { [ "$("$wine" "$probe" client 2>/dev/null | tr -d '\r')" = "$QUILLMAR_WINDOW_SIZE" ]; }

@@ -100,7 +100,7 @@ starts() {
 }
 # Ends the installer at once, as a crash or a power cut would.
 stop_installer() {
-  kill -KILL "$installer" 2>/dev/null || true
+  end_jobs KILL "$installer"
   wait "$installer" 2>/dev/null || true
   end_session
 }
