@@ -60,18 +60,40 @@ def free_port():
         return s.getsockname()[1]
 
 
-def wait_for_line(path, pattern, process, timeout):
-    """The first match of `pattern` in the file a starting program writes."""
+def said(log):
+    with open(log, errors="replace") as f:
+        return f.read()
+
+
+def wait_until_started(found, process, log, timeout):
+    """What found() gives once it gives anything, while the starting program runs; else what its log says."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        with open(path, errors="replace") as f:
-            if found := re.search(pattern, f.read()):
-                return found
+        if value := found():
+            return value
         if process.poll() is not None:
             break
         time.sleep(0.05)
-    with open(path, errors="replace") as f:
-        raise BrowserError(f"{process.args[0]} did not start; it said:\n{f.read()[-2000:]}")
+    raise BrowserError(f"{process.args[0]} did not start; it said:\n{said(log)[-2000:]}")
+
+
+def wait_for_line(log, pattern, process, timeout):
+    """The first match of `pattern` in the file a starting program writes."""
+    return wait_until_started(lambda: re.search(pattern, said(log)), process, log, timeout)
+
+
+def accepts(port):
+    try:
+        socket.create_connection(("127.0.0.1", port), timeout=5).close()
+        return True
+    except ConnectionRefusedError:
+        return False
+
+
+# What a driver says as it ends when its port was taken before it could listen there: chromedriver
+# listens on both of the loopback's families, and a port free on one may be another program's on the
+# other; and a port found free may be taken by another program before the driver listens on it.
+PORT_TAKEN = re.compile(r"port not available|Unable to listen")
 
 
 class Browser:
@@ -141,6 +163,21 @@ class Browser:
 
 class ClassicWebDriver(Browser):
     """A W3C WebDriver over HTTP on a port of the loopback."""
+
+    def start_driver(self, command, listening, env=None):
+        """The driver, as command(port) on a port free on the loopback, once listening(log, port) holds;
+        started again on another port while it ends because the port was taken. The port."""
+        for _ in range(5):
+            port = free_port()
+            process, log = self.start(command(port), env=env)
+            try:
+                wait_until_started(lambda: listening(log, port), process, log, self.timeout)
+                return port
+            except BrowserError:
+                if process.poll() is None or not PORT_TAKEN.search(said(log)):
+                    raise
+                self.processes.remove(process)
+        raise BrowserError(f"{command(0)[0]} found its port taken five times")
 
     def open_session(self, port, capabilities):
         self.port = port
@@ -225,8 +262,8 @@ class Chromium(ClassicWebDriver):
     def __init__(self, webassembly=True, scripts=True, font_size=None, blocked=(), before_scripts=(), program=None,
                  driver="chromedriver", timeout=30):
         super().__init__(timeout)
-        process, log = self.start([driver, "--port=0"])
-        port = int(wait_for_line(log, r"started successfully on port (\d+)", process, timeout)[1])
+        port = self.start_driver(lambda port: [driver, f"--port={port}"],
+                                 lambda log, port: f"started successfully on port {port}." in said(log))
         self.open_session(port, {"goog:chromeOptions": {"binary": program or shutil.which("chromium"),
                                                         "args": chromium_flags()}})
         # The page has the focus, as a browser's page in front does.
@@ -284,8 +321,8 @@ class WebKit(ClassicWebDriver):
         if not display:
             raise BrowserError("Xvfb did not start")
         env = dict(os.environ, DISPLAY=f":{display}")
-        port = free_port()
-        self.start([driver, f"--port={port}"], env=env)
+        port = self.start_driver(lambda port: [driver, "--host=127.0.0.1", f"--port={port}"],
+                                 lambda log, port: accepts(port), env=env)
         window = [program or os.path.join(os.path.dirname(os.path.abspath(__file__)), "webkit_window.py")]
         window += [f"--font-size={font_size}"] * bool(font_size) + ["--no-scripts"] * (not scripts)
         window += [f"--block={pattern}" for pattern in blocked]
