@@ -114,14 +114,44 @@ older_kept() {
   done
   return 1
 }
-# Looks every millisecond, soon enough to see a moment of the installer's run
-# as it comes, until the command holds or the installer has ended. Each wait
-# is a read that times out on a pipe nothing writes to: no process is started
-# and no processor kept busy.
-exec {never_written}<> <(:)
-watch_installer_until() {
-  until "$@" || ! kill -0 "$installer" 2>/dev/null; do read -rt 0.001 -u "$never_written" || true; done
+# Starts the installer with the arguments after --, and stops it at the
+# moment of its run when the command before -- first holds; returns once it is
+# stopped there or has ended. The session's server makes every change to the
+# folders, and it runs on one processor with a watcher of real-time priority:
+# each change in G: wakes the watcher before the server goes on, and the
+# watcher stops the installer as soon as the command holds, however busy the
+# machine. The installer waits stopped until the watcher is in place.
+cpu=$(taskset -pc $$ | sed 's/.*: //; s/[,-].*//')
+watching=$WINEPREFIX/watching
+run_installer_until() {
+  local condition=() watcher
+  while [ "$1" != -- ]; do condition+=("$1"); shift; done
+  shift
+  end_session
+  rm -rf "$watching"
+  mkdir "$watching"
+  taskset -c "$cpu" sh -c 'kill -STOP $$; exec "$0" "$@"' "$wine" "$setup" "$@" &
+  installer=$!
+  wait_for 30 held_back "$installer" || fail "the installer to be stopped once ${condition[*]} did not start"
+  (
+    chrt -f -p 1 "$BASHPID" >/dev/null && taskset -pc "$cpu" "$BASHPID" >/dev/null || exit 1
+    exec {changes}< <(exec inotifywait -m -r -e create,delete,moved_to,moved_from --format . "$g" "$watching" 2>"$watching/said")
+    while read -r -u "$changes" _; do
+      [ ! -e "$watching/ended" ] || break
+      if "${condition[@]}"; then kill -STOP "$installer"; : >"$watching/stopped"; break; fi
+    done
+    kill "$!"
+  ) &
+  watcher=$!
+  wait_for 30 grep -q '^Watches established' "$watching/said" || fail "no watch on G: was set up: $(cat "$watching/said")"
+  kill -CONT "$installer"
+  wait_for 300 stopped_or_ended || fail "the installer to be stopped once ${condition[*]} neither got there nor ended"
+  # An installer that ended first leaves the watcher a change that tells it so.
+  : >"$watching/ended"
+  wait "$watcher" || fail "the watcher could not run at real-time priority on processor $cpu"
 }
+held_back() { [ "$(cut -d ' ' -f 3 "/proc/$1/stat" 2>/dev/null)" = T ]; }
+stopped_or_ended() { [ -e "$watching/stopped" ] || ! still_running "$installer"; }
 # The next run, refused for a folder on no drive, first puts back what a
 # stopped one set aside and clears what it wrote.
 next_run() {
@@ -249,9 +279,7 @@ kept "取消 on the failed page" "$code" 7 "$g" "$moved" "$g/~installing"
 remount_drive g nr_inodes=1000
 for moment in '~installing' '~installing/licenses' '~installing/Uninstall.exe' '~replaced/README.txt' '~replaced/quillmar.exe'; do
   for try in $(seq 10); do
-    "$wine" "$setup" /S &
-    installer=$!
-    watch_installer_until test -e "$g/$moment"
+    run_installer_until test -e "$g/$moment" -- /S
     if [ -e "$g/$moment" ]; then
       stop_installer
       [ -e "$g/$moment" ] && older_kept && break
@@ -296,9 +324,7 @@ install
 # the shortcuts naming the moved copy, which works, never the folder whose
 # files are going.
 install '/D=G:\Quillmar'
-"$wine" "$setup" /S '/D=C:\Z' &
-installer=$!
-watch_installer_until test ! -e "$g/README.txt"
+run_installer_until test ! -e "$g/README.txt" -- /S '/D=C:\Z'
 stop_installer
 [ "$(value InstallLocation)" = '"C:\\Z"' ] && [ "$(value DisplayIcon)" = '"C:\\Z\\quillmar.exe"' ] ||
   fail "the move ended while it removed the old copy left the entry: $(entry)"
