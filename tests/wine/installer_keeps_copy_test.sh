@@ -117,7 +117,8 @@ older_kept() {
 # Starts the installer with the arguments after --, and stops it at the
 # moment of its run when the command before -- first holds; returns once it is
 # stopped there or has ended. The session's server makes every change to the
-# folders, and it runs on one processor with a watcher of real-time priority:
+# folders, and it runs on one processor with a watcher of real-time priority
+# (ordinary priority where the user may not raise it, as in a user namespace):
 # each change in G: wakes the watcher before the server goes on, and the
 # watcher stops the installer as soon as the command holds, however busy the
 # machine. The installer waits stopped until the watcher is in place.
@@ -134,7 +135,8 @@ run_installer_until() {
   installer=$!
   wait_for 30 held_back "$installer" || fail "the installer to be stopped once ${condition[*]} did not start"
   (
-    chrt -f -p 1 "$BASHPID" >/dev/null && taskset -pc "$cpu" "$BASHPID" >/dev/null || exit 1
+    chrt -f -p 1 "$BASHPID" >/dev/null 2>&1 || true
+    taskset -pc "$cpu" "$BASHPID" >/dev/null || exit 1
     exec {changes}< <(exec inotifywait -m -r -e create,delete,moved_to,moved_from --format . "$g" "$watching" 2>"$watching/said")
     while read -r -u "$changes" _; do
       [ ! -e "$watching/ended" ] || break
@@ -143,12 +145,12 @@ run_installer_until() {
     kill "$!"
   ) &
   watcher=$!
-  wait_for 30 grep -q '^Watches established' "$watching/said" || fail "no watch on G: was set up: $(cat "$watching/said")"
+  wait_for 30 grep -qs '^Watches established' "$watching/said" || fail "no watch on G: was set up: $(cat "$watching/said")"
   kill -CONT "$installer"
   wait_for 300 stopped_or_ended || fail "the installer to be stopped once ${condition[*]} neither got there nor ended"
   # An installer that ended first leaves the watcher a change that tells it so.
   : >"$watching/ended"
-  wait "$watcher" || fail "the watcher could not run at real-time priority on processor $cpu"
+  wait "$watcher" || fail "the watcher could not run on processor $cpu"
 }
 held_back() { [ "$(cut -d ' ' -f 3 "/proc/$1/stat" 2>/dev/null)" = T ]; }
 stopped_or_ended() { [ -e "$watching/stopped" ] || ! still_running "$installer"; }
