@@ -98,22 +98,24 @@ class Scripts:
             self.held = {}
             self.rescue = {"src": os.path.basename(rescue), "data-page": os.path.basename(behaviour)}
 
-    def preload(self):
-        """The served form asks for the WebAssembly while the page is still arriving."""
-        if self.inline:
-            return ""
-        return f'<link rel="preload" href="{html.escape(self.names["wasm"])}" as="fetch" crossorigin>'
-
-    def tags(self):
-        data = " ".join(f'data-{k}="{html.escape(v)}"' for k, v in self.names.items())
+    def head(self):
+        """The page's script runs before the rest of the page is read, so that the lookup loads
+        meanwhile; the served form asks for the WebAssembly while the page is still arriving."""
         held = "".join(f'<script type="text/plain" data-file="{html.escape(name)}">{code}</script>\n'
                        for name, code in self.held.items())
-        page = f"{held}<script {data}>{self.code}</script>"
+        preload = "" if self.inline else \
+            f'<link rel="preload" href="{html.escape(self.names["wasm"])}" as="fetch" crossorigin>\n'
+        return f"{preload}{held}<script {self.data()}>{self.code}</script>"
+
+    def body(self):
+        """What ends the served page's body: after the page's script, so that it runs, if at all, once that has."""
         if self.inline:
-            return page
-        # After the page's script, so that it runs, if at all, once that has.
+            return ""
         rescue = " ".join(f'{k}="{html.escape(v)}"' for k, v in self.rescue.items())
-        return f"{page}\n<script {rescue} async {data}></script>"
+        return f"<script {rescue} async {self.data()}></script>"
+
+    def data(self):
+        return " ".join(f'data-{k}="{html.escape(v)}"' for k, v in self.names.items())
 
     def script_sources(self):
         hashes = " ".join(digest(code) for code in [self.code, *self.held.values()])
@@ -179,8 +181,8 @@ def main():
         "POLICY": html.escape(scripts.policy(style), quote=False),
         "BANNER": picture,
         "DOWNLOADS": downloads(args.host, args.download, args.sums),
-        "SCRIPTS": scripts.tags(),
-        "PRELOAD": scripts.preload(),
+        "BODY_SCRIPTS": scripts.body(),
+        "HEAD_SCRIPTS": scripts.head(),
     }
     page = filled(args.template, {k: html.escape(v) for k, v in escaped.items()} | raw)
     os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)

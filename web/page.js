@@ -4,21 +4,26 @@
 // asked for while it loads says so, and runs once it is there; when its files
 // cannot be fetched, the page says so and offers to try again.
 // It follows the lookup's script in one file, so its strictness is its own.
+// The page holds it in its head, so that the lookup loads while the
+// rest of the page is read: what it does to the page waits for the page, and
+// the form's events are heard on the document, which is there from the start.
 (function quillmarPage() {
   "use strict";
 
   // Told first, so that the served page's rescue leaves a page whose script ran alone.
   window.quillmarPageRan = true;
 
+  const byId = (id) => document.getElementById(id);
+
+  function whenParsed(then) {
+    if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", then);
+    else then();
+  }
+
   (function lookupPage() {
     // The fallback's file by name and, in the served page, the WebAssembly's;
     // the saved page holds them itself.
     const files = document.currentScript.dataset;
-    const query = document.getElementById("Edit1");
-    const box = document.getElementById("Memo_show");
-    const state = document.getElementById("state");
-    const stateText = document.getElementById("state-text");
-    const retry = document.getElementById("retry");
     let lookup = null;
     let asked = null;
     let failed = false;
@@ -39,7 +44,7 @@
           script.onload = resolve;
           script.onerror = () => reject(new NotFetched(file));
         }
-        document.body.append(script);
+        document.head.append(script);
         if (held) resolve();
       });
     }
@@ -69,24 +74,31 @@
     }
 
     function show(what) {
+      const state = byId("state");
       state.hidden = what === null;
-      if (what !== null) stateText.textContent = state.dataset[what];
-      retry.hidden = what !== "failed";
+      if (what !== null) byId("state-text").textContent = state.dataset[what];
+      byId("retry").hidden = what !== "failed";
     }
 
     function start() {
       ++tries;
       failed = false;
-      box.setAttribute("aria-busy", "true");
-      show(asked === null ? null : "loading");
+      whenParsed(() => {
+        byId("Memo_show").setAttribute("aria-busy", "true");
+        show(asked === null ? null : "loading");
+      });
+      // Ready as soon as it is, for a query asked for as soon as the form is there.
       load().then((module) => {
         lookup = module;
-        show(null);
-        if (asked !== null) showLookup(asked);
-      }, () => {
-        failed = true;
-        show("failed");
-      }).finally(() => box.removeAttribute("aria-busy"));
+        whenParsed(() => settle(null));
+      }, () => whenParsed(() => settle("failed")));
+    }
+
+    function settle(what) {
+      failed = what === "failed";
+      show(what);
+      if (lookup && asked !== null) showLookup(asked);
+      byId("Memo_show").removeAttribute("aria-busy");
     }
 
     function lookedUp(text) {
@@ -102,28 +114,31 @@
 
     function showLookup(text) {
       asked = null;
-      box.replaceChildren(...lookedUp(text).map((line) => {
+      byId("Memo_show").replaceChildren(...lookedUp(text).map((line) => {
         const entry = document.createElement("div");
         entry.textContent = line;
         return entry;
       }));
     }
 
-    document.getElementById("query").addEventListener("submit", (event) => {
+    document.addEventListener("submit", (event) => {
+      if (event.target.id !== "query") return;
       event.preventDefault();
       // A script may set more than the box takes; the lookup gets what the box could hold.
+      const query = byId("Edit1");
       const text = query.value.slice(0, query.maxLength);
       if (lookup) return showLookup(text);
       asked = text;
       if (!failed) show("loading");
     });
-    retry.addEventListener("click", start);
+    whenParsed(() => byId("retry").addEventListener("click", start));
     start();
   })();
 
   // Of text pasted with line breaks only the first line goes in, as a
   // single-line box on Windows takes it; the box's limit still holds.
-  document.getElementById("Edit1").addEventListener("paste", (event) => {
+  document.addEventListener("paste", (event) => {
+    if (event.target.id !== "Edit1") return;
     const text = event.clipboardData.getData("text/plain");
     const firstLine = text.split(/[\r\n\u2028\u2029]/, 1)[0];
     if (firstLine === text) return;
@@ -145,14 +160,14 @@
     return 0;
   }
 
-  (function answerUpdate() {
-    const update = document.getElementById("update");
+  whenParsed(function answerUpdate() {
+    const update = byId("update");
     const qq = new URLSearchParams(location.search).get("qq") || "";
     const running = qq.slice(update.dataset.program.length);
     if (!qq.startsWith(update.dataset.program) || !/^\d+(\.\d+)*$/.test(running)) return;
     const order = Math.sign(versionOrder(running, update.dataset.version));
-    const answer = document.getElementById("answer");
+    const answer = byId("answer");
     answer.textContent = answer.dataset[["older", "newest", "newer"][order + 1]].replace("{0}", running);
     answer.hidden = false;
-  })();
+  });
 })();
