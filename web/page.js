@@ -27,9 +27,10 @@
     let lookup = null;
     let asked = null;
     let failed = false;
-    // Each try after the first asks anew: WebKit answers a script it failed to
+    // Each try after the first asks anew: WebKit answers a file it failed to
     // fetch from its memory with the same failure.
     let tries = 0;
+    const address = (file) => (tries > 1 ? `${file}?try=${tries}` : file);
 
     class NotFetched extends Error {}
 
@@ -40,7 +41,7 @@
         if (held) {
           script.text = held.text;
         } else {
-          script.src = tries > 1 ? `${file}?try=${tries}` : file;
+          script.src = address(file);
           script.onload = resolve;
           script.onerror = () => reject(new NotFetched(file));
         }
@@ -49,14 +50,19 @@
       });
     }
 
-    async function fetched(file) {
-      try {
-        const response = await fetch(file, { cache: tries > 1 ? "reload" : "default" });
-        if (response.ok) return await response.arrayBuffer();
-      } catch {
+    // By XMLHttpRequest, whose answer reaches the page while it is still being
+    // read, where fetch()'s waits until the page is read and first drawn.
+    function fetched(file) {
+      return new Promise((resolve, reject) => {
+        const request = new XMLHttpRequest();
+        request.open("GET", address(file));
+        request.responseType = "arraybuffer";
+        request.onload = () => (request.status >= 200 && request.status < 300 ? resolve(request.response)
+          : reject(new NotFetched(file)));
         // A connection that failed or broke off on the way: the same as a missing file.
-      }
-      throw new NotFetched(file);
+        request.onerror = () => reject(new NotFetched(file));
+        request.send();
+      });
     }
 
     async function load() {
