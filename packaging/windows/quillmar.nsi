@@ -364,7 +364,9 @@ FunctionEnd
 Function CheckFolderPath
   StrCpy $R0 $INSTDIR 2 1
   StrCpy $R1 $INSTDIR 2
+  ; A drive's root is whole too, "C:" as NSIS writes it, for CheckNotDriveRoot to refuse by name.
   ${If} $R0 != ":\"
+  ${AndIf} $R0 != ":"
   ${AndIf} $R1 != "\\"
     !insertmacro Refusal ${EXIT_CANNOT_WRITE} "“$INSTDIR”不是完整的文件夹路径。请给出以驱动器号开头的完整路径，例如 C:\Quillmar，再重试。"
     Return
@@ -386,6 +388,49 @@ Function CheckFolderPath
     ${EndIf}
     StrCpy $R0 $R1
   ${Loop}
+FunctionEnd
+
+; Sets $R0 to the one spelling of whole path $R0 that the installer keeps: no
+; "\\?\" before the drive, no "." or "..", no doubled or trailing backslash,
+; the long name of a folder that is there, and a drive's root as NSIS writes
+; it, "C:". So one folder is never taken for two, as an upgrade in place
+; would be for a move that then removes the copy from its own folder.
+Function CanonicalPath
+  StrCpy $R1 $R0 4
+  StrCpy $R2 $R0 1 5
+  ${If} $R1 == "\\?\"
+  ${AndIf} $R2 == ":"
+    StrCpy $R0 $R0 "" 4
+  ${EndIf}
+  StrLen $R1 $R0
+  ${If} $R1 == 0
+    Return
+  ${ElseIf} $R1 == 2
+    StrCpy $R0 "$R0\"
+  ${EndIf}
+  System::Call 'kernel32::GetFullPathNameW(w R0, i ${NSIS_MAX_STRLEN}, w .R1, p 0) i .R2'
+  ${If} $R2 > 0
+  ${AndIf} $R2 < ${NSIS_MAX_STRLEN}
+    StrCpy $R0 $R1
+  ${EndIf}
+  System::Call 'kernel32::GetLongPathNameW(w R0, w .R1, i ${NSIS_MAX_STRLEN}) i .R2'
+  ${If} $R2 > 0
+  ${AndIf} $R2 < ${NSIS_MAX_STRLEN}
+    StrCpy $R0 $R1
+  ${EndIf}
+  StrCpy $R1 $R0 1 -1
+  ${If} $R1 == "\"
+    StrCpy $R0 $R0 -1
+  ${EndIf}
+FunctionEnd
+
+; A drive's root holds the system's and the user's own files, not a copy of
+; Quillmar with its uninstaller.
+Function CheckNotDriveRoot
+  StrLen $R0 $INSTDIR
+  ${If} $R0 == 2
+    !insertmacro Refusal ${EXIT_CANNOT_WRITE} "$INSTDIR\ 是驱动器的根目录，不能安装到这里。没有做任何更改。请选择其中的一个文件夹，例如 $INSTDIR\Quillmar，再重试。"
+  ${EndIf}
 FunctionEnd
 
 ; The target folder can be made and written into: a file made there and gone
@@ -474,14 +519,24 @@ FunctionEnd
 ; Finds the first reason to refuse, changing nothing: a target folder made
 ; for the checks goes again, as writing the files makes it.
 Function FindRefusal
-  ReadRegStr $previous HKLM "${UNINSTALL_KEY}" "InstallLocation"
-  ReadRegStr $previousMade HKLM "${UNINSTALL_KEY}" "MadeFolder"
+  StrCpy $R0 $INSTDIR
+  Call CanonicalPath
+  StrCpy $INSTDIR $R0
+  ReadRegStr $R0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  Call CanonicalPath
+  StrCpy $previous $R0
+  ReadRegStr $R0 HKLM "${UNINSTALL_KEY}" "MadeFolder"
+  Call CanonicalPath
+  StrCpy $previousMade $R0
   ${If} $previous == $INSTDIR
     StrCpy $previous ""
   ${EndIf}
   StrCpy $refusal ""
   StrCpy $created ""
-  Call CheckReplaceable
+  Call CheckNotDriveRoot
+  ${If} $refusal == ""
+    Call CheckReplaceable
+  ${EndIf}
   ${If} $refusal == ""
     Call CheckWritable
   ${EndIf}
@@ -650,6 +705,9 @@ Function .onInit
       StrCpy $INSTDIR $R1
     ${EndIf}
     Call CheckFolderPath
+    ${If} $refusal == ""
+      Call CheckNotDriveRoot
+    ${EndIf}
     ${If} $refusal != ""
       !insertmacro Refuse $refusal "$refusalText"
     ${EndIf}

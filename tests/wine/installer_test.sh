@@ -64,9 +64,9 @@ release
 # What the build's install rules made for this processor, byte for byte, and the uninstaller.
 built="$(dirname "$setup")/quillmar-$QUILLMAR_VERSION-windows-$arch"
 files_in() { (cd "$1" && find . -type f ! -name foreign.bin | sort); }
-expected=$( (files_in "$built"; echo ./Uninstall.exe) | sort)
-[ "$(files_in "$programs")" = "$expected" ] ||
-  fail "the installer did not install what the build made: $(diff <(echo "$expected") <(files_in "$programs"))"
+installed=$( (files_in "$built"; echo ./Uninstall.exe) | sort)
+[ "$(files_in "$programs")" = "$installed" ] ||
+  fail "the installer did not install what the build made: $(diff <(echo "$installed") <(files_in "$programs"))"
 for file in $(files_in "$built"); do
   cmp -s "$built/$file" "$programs/$file" || fail "the installed $file is not the one the build made"
 done
@@ -97,6 +97,15 @@ size=$(value EstimatedSize)
   fail "EstimatedSize is $size, not the $(own_size "$programs") KiB installed"
 got=$("$wine" "$programs/quillmar-lookup.exe" 691)
 [[ "$got" == 【错误\ 691】* ]] || fail "the installed quillmar-lookup gives: $got"
+
+# The folder named again by another spelling of it, its short name included,
+# is an upgrade in place, never a move away that removes the copy it installs.
+short=$("$wine" winepath -s 'C:\Program Files\Quillmar' | tr -d '\r')
+for spelling in "$short" 'C:\Program Files\\Quillmar' 'C:\Windows\..\Program Files\Quillmar\.' '\\?\C:\Program Files\Quillmar'; do
+  install "/D=$spelling"
+  [ "$(files_in "$programs")" = "$installed" ] && [ "$(value InstallLocation)" = "\"$want\"" ] ||
+    fail "an install into $spelling left $(files_in "$programs") and the entry $(entry)"
+done
 
 # While an installed program or notice stays in use, an upgrade refuses and changes nothing.
 before=$(stamp "$programs")
@@ -147,9 +156,9 @@ window_up || fail "the upgraded program showed no window"
 [ -z "$(entry)" ] || fail "the uninstaller left the Add/Remove entry"
 ! grep -qi 'karvost\|quillmar' "$WINEPREFIX/system.reg" || fail "a registry key of ours is left: $(grep -i 'karvost\|quillmar' "$WINEPREFIX/system.reg")"
 
-# A /D= folder the installer cannot use, a file, one under a file or one on no
-# drive, is refused with 5, silently and, saying why, through the pages; it
-# is never swapped for another folder.
+# A /D= folder the installer cannot use, a file, one under a file, a drive's
+# root or one on no drive, is refused with 5, silently and, saying why,
+# through the pages; it is never swapped for another folder.
 afile="$WINEPREFIX/drive_c/afile"
 echo "someone's file" >"$afile"
 while read -r folder why; do
@@ -167,6 +176,7 @@ while read -r folder why; do
   [ "$(cat "$afile")" = "someone's file" ] || fail "/D=$folder changed C:\\afile"
 done <<'EOF'
 C:\afile C:\\afile 是一个文件，不是文件夹
+C:\ C:\\ 是驱动器的根目录
 C:\afile\Quillmar C:\\afile 是一个文件，不是文件夹
 X:\Quillmar 找不到 X:\\Quillmar 所在的驱动器
 EOF
