@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the installer's list of what goes in the folder, from the copies the
-build's install rules made: one for each processor, which must hold the same
-files. Usage: installed_files.py OUTPUT.nsh COPY..."""
+"""Writes the installer's list of what goes in the folder, and the length of
+the longest path in it, from the copies the build's install rules made: one
+for each processor, which must hold the same files.
+Usage: installed_files.py OUTPUT.nsh COPY..."""
 import pathlib
 import sys
 
@@ -31,6 +32,7 @@ def main(output, *copies):
     # making a folder makes its parents.
     text += macro("ForEachPackedFolder", windows(reversed(folders)))
     text += macro("ForEachProgram", windows(path for path in files if path.suffix == ".exe"))
+    text += [f"!define LONGEST_FILE_PATH {max(len(path) for path in windows(files))}"]
     pathlib.Path(output).write_text("\n".join(text) + "\n", encoding="utf-8")
 
 

@@ -36,6 +36,8 @@ SetCompressor /SOLID lzma
 !define DISCARDED "~discarded"
 !define MOVEFILE_REPLACE_EXISTING 1
 !define MOVEFILE_COPY_ALLOWED 2
+; The characters of a path, less its closing NUL, that Windows' calls take.
+!define MAX_PATH_LENGTH 259
 
 Name "Quillmar"
 OutFile "${OUTFILE}"
@@ -364,7 +366,7 @@ FunctionEnd
 Function CheckFolderPath
   StrCpy $R0 $INSTDIR 2 1
   StrCpy $R1 $INSTDIR 2
-  ; A drive's root is whole too, "C:" as NSIS writes it, for CheckNotDriveRoot to refuse by name.
+  ; A drive's root is whole too, "C:" as NSIS writes it, for CheckFolderFits to refuse by name.
   ${If} $R0 != ":\"
   ${AndIf} $R0 != ":"
   ${AndIf} $R1 != "\\"
@@ -424,12 +426,19 @@ Function CanonicalPath
   ${EndIf}
 FunctionEnd
 
-; A drive's root holds the system's and the user's own files, not a copy of
-; Quillmar with its uninstaller.
-Function CheckNotDriveRoot
+; The target is not a drive's root, which holds the system's and the user's
+; own files, not a copy of Quillmar with its uninstaller; and the longest path
+; written there, a file of the new copy in the staging folder, fits in the
+; MAX_PATH that Windows' calls, this installer's among them, take.
+Function CheckFolderFits
   StrLen $R0 $INSTDIR
+  StrLen $R1 "\${STAGING}\"
+  IntOp $R1 $R1 + $R0
+  IntOp $R1 $R1 + ${LONGEST_FILE_PATH}
   ${If} $R0 == 2
     !insertmacro Refusal ${EXIT_CANNOT_WRITE} "$INSTDIR\ 是驱动器的根目录，不能安装到这里。没有做任何更改。请选择其中的一个文件夹，例如 $INSTDIR\Quillmar，再重试。"
+  ${ElseIf} $R1 > ${MAX_PATH_LENGTH}
+    !insertmacro Refusal ${EXIT_CANNOT_WRITE} "$INSTDIR 的路径太长：Quillmar 的文件在其中的路径会超过 Windows 允许的 ${MAX_PATH_LENGTH} 个字符。没有做任何更改。请选择路径较短的文件夹，再重试。"
   ${EndIf}
 FunctionEnd
 
@@ -533,7 +542,7 @@ Function FindRefusal
   ${EndIf}
   StrCpy $refusal ""
   StrCpy $created ""
-  Call CheckNotDriveRoot
+  Call CheckFolderFits
   ${If} $refusal == ""
     Call CheckReplaceable
   ${EndIf}
@@ -631,6 +640,33 @@ Function CutAtQuote
   ${Loop}
 FunctionEnd
 
+; The /D= folder in $R1 holds no character that a folder's name cannot, which
+; NSIS would drop, so making it another folder. Past the drive (C:) or the
+; prefix (\\?\C: or \\).
+Function CheckFolderCharacters
+  StrCpy $R5 2
+  StrCpy $R6 $R1 4
+  ${If} $R6 == "\\?\"
+    StrCpy $R5 6
+  ${EndIf}
+  ${Do}
+    StrCpy $R6 $R1 1 $R5
+    ${If} $R6 == ""
+      Return
+    ${ElseIf} $R6 == ":"
+    ${OrIf} $R6 == "*"
+    ${OrIf} $R6 == "?"
+    ${OrIf} $R6 == '"'
+    ${OrIf} $R6 == "<"
+    ${OrIf} $R6 == ">"
+    ${OrIf} $R6 == "|"
+      !insertmacro Refusal ${EXIT_CANNOT_WRITE} "“$R1”不能作为文件夹：文件夹的名称中不能有 $R6。没有做任何更改。请选择其他文件夹，再重试。"
+      Return
+    ${EndIf}
+    IntOp $R5 $R5 + 1
+  ${Loop}
+FunctionEnd
+
 ; Sets $R0 to 1 when the command line names a folder with /D=, and $R1 to
 ; that folder. NSIS drops a /D= folder it cannot use before .onInit, as if none
 ; were given, and never reads one in quotes: here a quoted one is the path
@@ -701,12 +737,15 @@ Function .onInit
   ; being chosen.
   Call CommandLineFolder
   ${If} $R0 == 1
+    Call CheckFolderCharacters
     ${If} $INSTDIR == ""
       StrCpy $INSTDIR $R1
     ${EndIf}
-    Call CheckFolderPath
     ${If} $refusal == ""
-      Call CheckNotDriveRoot
+      Call CheckFolderPath
+    ${EndIf}
+    ${If} $refusal == ""
+      Call CheckFolderFits
     ${EndIf}
     ${If} $refusal != ""
       !insertmacro Refuse $refusal "$refusalText"

@@ -157,9 +157,11 @@ window_up || fail "the upgraded program showed no window"
 ! grep -qi 'karvost\|quillmar' "$WINEPREFIX/system.reg" || fail "a registry key of ours is left: $(grep -i 'karvost\|quillmar' "$WINEPREFIX/system.reg")"
 
 # A /D= folder the installer cannot use, a file, one under a file, a drive's
-# root or one on no drive, is refused with 5, silently and, saying why,
-# through the pages; it is never swapped for another folder.
+# root, one with a character no folder's name can hold, one whose files' paths
+# Windows' calls cannot take or one on no drive, is refused with 5, silently
+# and, saying why, through the pages; it is never swapped for another folder.
 afile="$WINEPREFIX/drive_c/afile"
+too_long="C:\\$(printf 'abcdefgh\\%.0s' {1..30})Quillmar"
 echo "someone's file" >"$afile"
 while read -r folder why; do
   refused=$(code_of "$setup" /S "/D=$folder")
@@ -174,12 +176,14 @@ while read -r folder why; do
   end_session
   [ ! -e "$programs" ] && [ -z "$(entry)" ] || fail "/D=$folder was installed elsewhere: $(entry)"
   [ "$(cat "$afile")" = "someone's file" ] || fail "/D=$folder changed C:\\afile"
-done <<'EOF'
+done < <(echo "$too_long 的路径太长" && cat <<'EOF'
 C:\afile C:\\afile 是一个文件，不是文件夹
 C:\ C:\\ 是驱动器的根目录
+C:\Quillmar* 文件夹的名称中不能有 \*
 C:\afile\Quillmar C:\\afile 是一个文件，不是文件夹
 X:\Quillmar 找不到 X:\\Quillmar 所在的驱动器
 EOF
+)
 rm "$afile"
 
 # A quoted /D= with spaces and Chinese is the folder inside the quotes: wine
