@@ -168,6 +168,21 @@ Var writing
   ${EndIf}
 !macroend
 
+; One installer or uninstaller at a time: two would write the same folder,
+; set aside each other's files or remove what the other writes. The mutex,
+; in the namespace of every session, so that another user's counts too, is
+; held until this one ends. An uninstaller takes it in the copy of itself
+; that it starts and that does its work.
+!macro OneAtATime
+  System::Call 'kernel32::CreateMutexW(p 0, i 0, w "Global\Quillmar.Setup") p .R0 ?e'
+  Pop $R1
+  ${If} $R1 = ${ERROR_ALREADY_EXISTS}
+    MessageBox MB_ICONSTOP|MB_OK "安装程序已在运行：Quillmar 的另一个安装或卸载程序尚未结束。请先完成或关闭它，再重试。" /SD IDOK
+    SetErrorLevel ${EXIT_SETUP_RUNNING}
+    Quit
+  ${EndIf}
+!macroend
+
 !macro Refuse code message
   MessageBox MB_ICONSTOP|MB_OK "${message}" /SD IDOK
   SetErrorLevel ${code}
@@ -704,16 +719,7 @@ Function CommandLineFolder
 FunctionEnd
 
 Function .onInit
-  ; One installer at a time: two would write the same folder and set aside
-  ; each other's files. The mutex, in the namespace of every session, so
-  ; that another user's installer counts too, is held until this one ends.
-  System::Call 'kernel32::CreateMutexW(p 0, i 0, w "Global\Quillmar.Setup") p .R0 ?e'
-  Pop $R1
-  ${If} $R1 = ${ERROR_ALREADY_EXISTS}
-    MessageBox MB_ICONSTOP|MB_OK "安装程序已在运行。请先完成或关闭正在运行的 Quillmar 安装程序，再重试。" /SD IDOK
-    SetErrorLevel ${EXIT_SETUP_RUNNING}
-    Quit
-  ${EndIf}
+  !insertmacro OneAtATime
   ; The programs need Windows 7 SP1: older loaders refuse them.
   ${If} ${AtMostWin2008R2}
     ${If} ${AtMostWin2008}
@@ -858,6 +864,7 @@ Function un.DeleteOwnFile
 FunctionEnd
 
 Function un.onInit
+  !insertmacro OneAtATime
   ${If} ${RunningX64}
     SetRegView 64
   ${EndIf}

@@ -4,7 +4,8 @@
 # and nothing in the target: a move to a read-only drive, to a drive with too
 # little room and to one that fills part-way, and an upgrade in place on each
 # of them. Through the pages, a refusal says in Chinese what happened and what
-# to do. A refused upgrade closes no window. A move removes the old copy
+# to do, and while the installer waits the copy's uninstaller is refused. A
+# refused upgrade closes no window. A move removes the old copy
 # itself, running nothing from the old folder. An upgrade stopped at any
 # moment, by a kill on its failed page or through a silent run, leaves the
 # copy whole in its folder, where its window starts, and the next run puts
@@ -204,6 +205,8 @@ shown 只读 && [[ "$said" == *'F:\Quillmar'*只读*请选择其他文件夹* ]]
 "$wine" "$installer_probe" next "$(basename "$setup")" || fail "the refusal has no button to close it"
 wait "$folder_page" || fail "no folder page"
 shown 所需空间 || fail "the folder page did not come back after the refusal: $said"
+# Meanwhile the copy's uninstaller is refused and removes nothing.
+kept "the uninstall while an installer waits" "$(code_of "$first/Uninstall.exe" /S '_?=C:\X')" 8 "$first" "$original" "$drives/f"
 end_session
 unchanged "the move to the read-only drive through the pages" "$first" "$original" "$drives/f"
 
