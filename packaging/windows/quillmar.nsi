@@ -848,7 +848,11 @@ SectionEnd
 ; This uninstaller runs as a copy of it that its first process started from
 ; the temporary folder and did not wait for: until that process has ended,
 ; its file in $R4 is in use and cannot be deleted. Waits up to ten seconds.
+; Run in place (_?=), it is that file, which stays for the script to remove.
 Function un.DeleteOwnFile
+  ${If} $EXEPATH == "$R4\${UNINSTALLER}"
+    Return
+  ${EndIf}
   StrCpy $R1 0
   ${Do}
     Delete "$R4\${UNINSTALLER}"
