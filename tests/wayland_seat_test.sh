@@ -50,12 +50,14 @@ start() {
   "${session[@]}" "$quillmar" 2>"$log" &
   pids+=($!)
   window=$!
-  wait_for 30 grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$log" || fail "no window was mapped"
+  wait_for 30 grep -qs 'wl_surface@[0-9]*\.attach(wl_buffer@' "$log" || fail "no window was mapped"
 }
 
 start
-[ "$(pointers)" -eq 2 ] || fail "the window and Qt did not both take the seat's pointer at the start: $(pointers)"
+# Each takes it as it handles the seat, which need not be before the first frame.
+wait_for 10 pointers_reach 2 || fail "the window and Qt did not both take the seat's pointer at the start: $(pointers)"
 menu_for_a_click "at the start"
+[ "$(pointers)" -eq 2 ] || fail "more than the window and Qt took the seat's pointer at the start: $(pointers)"
 
 # Idle: no timer wakes the window. Its main thread's voluntary switches stay
 # put while nothing happens, once the first paint and click have settled.
