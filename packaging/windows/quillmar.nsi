@@ -17,6 +17,7 @@ SetCompressor /SOLID lzma
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillmar"
 ; Exit codes of a silent run that cannot go on.
+!define EXIT_ABORTED 2
 !define EXIT_STILL_RUNNING 3
 !define EXIT_OLD_WINDOWS 4
 !define EXIT_CANNOT_WRITE 5
@@ -869,6 +870,11 @@ FunctionEnd
 
 Function un.onInit
   !insertmacro OneAtATime
+  ; A folder given with _?= that holds no uninstaller of ours holds no copy:
+  ; whatever there has the name of one of our files is someone else's.
+  ${IfNot} ${FileExists} "$INSTDIR\${UNINSTALLER}"
+    !insertmacro Refuse ${EXIT_ABORTED} "$INSTDIR 中没有 Quillmar 的卸载程序，没有删除任何文件。请在 _?= 后给出 Uninstall.exe 所在的文件夹，再重试。"
+  ${EndIf}
   ${If} ${RunningX64}
     SetRegView 64
   ${EndIf}

@@ -10,7 +10,8 @@
 # program or notice stays in use; a /D= folder it cannot use is refused by
 # name, silently and through the pages, and a quoted one is installed into
 # as it is written; the uninstaller leaves nothing of ours behind, not
-# even the empty folder the installer made above its own; the folder page
+# even the empty folder the installer made above its own, and given that
+# folder as its own removes nothing; the folder page
 # asks for the room of one processor's programs, a second installer started
 # while the first waits on a page is refused, and the finish page starts
 # Quillmar through the shell, not as a child of the elevated installer.
@@ -137,6 +138,13 @@ refused=$(code_of "$tools/Uninstall.exe" /S '_?=C:\Tools\Quillmar')
 release
 [ "$refused" = 3 ] || fail "the uninstaller ended with $refused, not 3, while quillmar.exe is in use"
 [ -f "$tools/quillmar.exe" ] && [ -f "$menu/Quillmar.lnk" ] && [ -n "$(entry)" ] || fail "the refused uninstall removed something"
+# Given the folder above its own, it refuses and removes nothing, not even a
+# file there of the name of one of its own.
+echo "someone's read-me" >"$tools_parent/README.txt"
+refused=$(code_of "$tools/Uninstall.exe" /S '_?=C:\Tools')
+[ "$refused" = 2 ] && [ "$(cat "$tools_parent/README.txt")" = "someone's read-me" ] && [ -f "$menu/Quillmar.lnk" ] &&
+  [ -n "$(entry)" ] || fail "the uninstaller given C:\Tools ended with $refused, and left $(ls -A "$tools_parent") $(entry)"
+rm "$tools_parent/README.txt"
 
 # An upgrade keeps the folder chosen before, and closes the running copy.
 "$wine" "$tools/quillmar.exe" &
