@@ -98,6 +98,8 @@ Var created
 ; and what the message says.
 Var refusal
 Var refusalText
+; 1 while the uninstaller removes the copy the Add/Remove entry names.
+Var ownEntry
 ; How far the install has gone, which tells a failure what to undo: 1 while
 ; the new copy is written into the staging folder, 2 while it takes the place
 ; of what it replaces.
@@ -228,6 +230,40 @@ Function ${prefix}CloseRunningCopy
     ${EndIf}
     Sleep 100
   ${Loop}
+FunctionEnd
+
+; Sets $R0 to the one spelling of whole path $R0 that the installer keeps: no
+; "\\?\" before the drive, no "." or "..", no doubled or trailing backslash,
+; the long name of a folder that is there, and a drive's root as NSIS writes
+; it, "C:". So one folder is never taken for two, as an upgrade in place
+; would be for a move that then removes the copy from its own folder.
+Function ${prefix}CanonicalPath
+  StrCpy $R1 $R0 4
+  StrCpy $R2 $R0 1 5
+  ${If} $R1 == "\\?\"
+  ${AndIf} $R2 == ":"
+    StrCpy $R0 $R0 "" 4
+  ${EndIf}
+  StrLen $R1 $R0
+  ${If} $R1 == 0
+    Return
+  ${ElseIf} $R1 == 2
+    StrCpy $R0 "$R0\"
+  ${EndIf}
+  System::Call 'kernel32::GetFullPathNameW(w R0, i ${NSIS_MAX_STRLEN}, w .R1, p 0) i .R2'
+  ${If} $R2 > 0
+  ${AndIf} $R2 < ${NSIS_MAX_STRLEN}
+    StrCpy $R0 $R1
+  ${EndIf}
+  System::Call 'kernel32::GetLongPathNameW(w R0, w .R1, i ${NSIS_MAX_STRLEN}) i .R2'
+  ${If} $R2 > 0
+  ${AndIf} $R2 < ${NSIS_MAX_STRLEN}
+    StrCpy $R0 $R1
+  ${EndIf}
+  StrCpy $R1 $R0 1 -1
+  ${If} $R1 == "\"
+    StrCpy $R0 $R0 -1
+  ${EndIf}
 FunctionEnd
 
 ; Removes folder $R4 when empty, and each empty folder above it up to $R5,
@@ -406,40 +442,6 @@ Function CheckFolderPath
     ${EndIf}
     StrCpy $R0 $R1
   ${Loop}
-FunctionEnd
-
-; Sets $R0 to the one spelling of whole path $R0 that the installer keeps: no
-; "\\?\" before the drive, no "." or "..", no doubled or trailing backslash,
-; the long name of a folder that is there, and a drive's root as NSIS writes
-; it, "C:". So one folder is never taken for two, as an upgrade in place
-; would be for a move that then removes the copy from its own folder.
-Function CanonicalPath
-  StrCpy $R1 $R0 4
-  StrCpy $R2 $R0 1 5
-  ${If} $R1 == "\\?\"
-  ${AndIf} $R2 == ":"
-    StrCpy $R0 $R0 "" 4
-  ${EndIf}
-  StrLen $R1 $R0
-  ${If} $R1 == 0
-    Return
-  ${ElseIf} $R1 == 2
-    StrCpy $R0 "$R0\"
-  ${EndIf}
-  System::Call 'kernel32::GetFullPathNameW(w R0, i ${NSIS_MAX_STRLEN}, w .R1, p 0) i .R2'
-  ${If} $R2 > 0
-  ${AndIf} $R2 < ${NSIS_MAX_STRLEN}
-    StrCpy $R0 $R1
-  ${EndIf}
-  System::Call 'kernel32::GetLongPathNameW(w R0, w .R1, i ${NSIS_MAX_STRLEN}) i .R2'
-  ${If} $R2 > 0
-  ${AndIf} $R2 < ${NSIS_MAX_STRLEN}
-    StrCpy $R0 $R1
-  ${EndIf}
-  StrCpy $R1 $R0 1 -1
-  ${If} $R1 == "\"
-    StrCpy $R0 $R0 -1
-  ${EndIf}
 FunctionEnd
 
 ; The target is not a drive's root, which holds the system's and the user's
@@ -885,11 +887,24 @@ Section "Uninstall"
   ${If} $R0 == 1
     !insertmacro Refuse ${EXIT_STILL_RUNNING} "${STILL_RUNNING}"
   ${EndIf}
-  SetShellVarContext all
-  Delete "$SMPROGRAMS\Quillmar\Quillmar.lnk"
-  Delete "$SMPROGRAMS\Quillmar\卸载 Quillmar.lnk"
-  RMDir "$SMPROGRAMS\Quillmar"
-  ReadRegStr $R5 HKLM "${UNINSTALL_KEY}" "MadeFolder"
+  ; The entry, the shortcuts and the folder the entry says was made are the
+  ; copy's that the entry names, which need not be this one: an uninstaller
+  ; left in the folder a copy was moved from leaves the moved copy's.
+  ReadRegStr $R0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  Call un.CanonicalPath
+  StrCpy $R7 $R0
+  StrCpy $R0 $INSTDIR
+  Call un.CanonicalPath
+  StrCpy $ownEntry 0
+  StrCpy $R5 ""
+  ${If} $R0 == $R7
+    StrCpy $ownEntry 1
+    SetShellVarContext all
+    Delete "$SMPROGRAMS\Quillmar\Quillmar.lnk"
+    Delete "$SMPROGRAMS\Quillmar\卸载 Quillmar.lnk"
+    RMDir "$SMPROGRAMS\Quillmar"
+    ReadRegStr $R5 HKLM "${UNINSTALL_KEY}" "MadeFolder"
+  ${EndIf}
   StrCpy $R4 $INSTDIR
   Call un.RestoreFolder
   Call un.RemoveCopy
@@ -900,5 +915,7 @@ Section "Uninstall"
   ${If} $R3 == 1
     !insertmacro Refuse ${EXIT_STILL_RUNNING} "无法删除 $INSTDIR 中的 Quillmar 程序。请先退出 Quillmar，再重试。"
   ${EndIf}
-  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ${If} $ownEntry == 1
+    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ${EndIf}
 SectionEnd

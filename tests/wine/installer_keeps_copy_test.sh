@@ -327,13 +327,18 @@ install
 
 # A move ended once it began to remove the copy it moves leaves the entry and
 # the shortcuts naming the moved copy, which works, never the folder whose
-# files are going.
+# files are going, and the uninstaller left there keeps them.
 install '/D=G:\Quillmar'
 run_installer_until test ! -e "$g/README.txt" -- /S '/D=C:\Z'
 stop_installer
 [ "$(value InstallLocation)" = '"C:\\Z"' ] && [ "$(value DisplayIcon)" = '"C:\\Z\\quillmar.exe"' ] ||
   fail "the move ended while it removed the old copy left the entry: $(entry)"
 grep -qaF 'C:\Z\quillmar.exe' "$menu/Quillmar.lnk" || fail "the move ended while it removed the old copy left the shortcut leading elsewhere"
+# The uninstaller left in the old folder removes what is left there, and
+# keeps the entry and the shortcuts, which are the moved copy's.
+"$wine" 'G:\Quillmar\Uninstall.exe' /S '_?=G:\Quillmar'
+[ ! -e "$g/quillmar.exe" ] && [ "$(value InstallLocation)" = '"C:\\Z"' ] && grep -qaF 'C:\Z\quillmar.exe' "$menu/Quillmar.lnk" ||
+  fail "the uninstaller left in the old folder left there $(ls -A "$g"), and the entry $(entry)"
 [[ "$("$wine" 'C:\Z\quillmar-lookup.exe' 691)" == 【错误\ 691】* ]] || fail "the copy moved to C:\\Z does not work"
 "$wine" 'C:\Z\Uninstall.exe' /S
 "$wineserver" -w
