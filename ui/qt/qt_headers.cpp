@@ -1,0 +1,1 @@
+// The window's precompiled Qt headers are made from this file.
