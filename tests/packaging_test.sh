@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch tree, validates the desktop files, builds
 # the Debian package, checks it with lintian and runs the lookup from it.
-# Usage: packaging_test.sh BUILD_DIR SOURCE_DATE_EPOCH   (the time the build dates the package by)
+# Usage: packaging_test.sh BUILD_DIR SOURCE_DATE_EPOCH LOCALES
+#   (the time the build dates the package by, and the folder of the tests' locales)
 set -euo pipefail
-build=$1 epoch=$2
+build=$1 epoch=$2 locales=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -19,12 +20,9 @@ grep -qx 'X-GNOME-SingleWindow=true' "$scratch/tree/usr/share/applications/quill
 appstreamcli validate --no-net "$scratch/tree/usr/share/metainfo/com.karvost.quillmar.metainfo.xml"
 # The pages render without a warning of troff's: English in the C locale and
 # in a Chinese one, and Chinese wherever the terminal takes UTF-8. The Chinese
-# locale is compiled for this test alone: a bare system has none generated.
-export LOCPATH=$scratch/locales
-mkdir -p "$LOCPATH"
-# It exits 1 for mere warnings; whether the locale is usable is checked below.
-localedef -i zh_CN -f UTF-8 "$LOCPATH/zh_CN.UTF-8" 2>/dev/null || true
-[ "$(LC_ALL=zh_CN.UTF-8 locale charmap 2>/dev/null)" = UTF-8 ] || { echo "no zh_CN.UTF-8 locale could be made" >&2; exit 1; }
+# locale is the tests' own: a bare system has none generated.
+export LOCPATH=$locales
+[ "$(LC_ALL=zh_CN.UTF-8 locale charmap 2>/dev/null)" = UTF-8 ] || { echo "no zh_CN.UTF-8 locale in $LOCPATH" >&2; exit 1; }
 for page in quillmar quillmar-lookup; do
   for shown in "C man1 NAME" "zh_CN.UTF-8 man1 NAME" "zh_CN.UTF-8 zh_CN/man1 名称" "C.UTF-8 zh_CN/man1 名称"; do
     read -r locale folder heading <<<"$shown"
