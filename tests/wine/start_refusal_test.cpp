@@ -30,7 +30,7 @@ TEST_F(WineSession, ANameAnotherProgramHoldsIsSaidAndEndsWithExitCodeOne) {
   const std::string shown = std::string(kWindowTitle) + "\n" + std::string(kCannotStartMessage) +
                             windowText({GuardFailure::Step::NameTaken, QUILLMAR_MUTEX_NAME});
   for (const auto& holder : holders) {
-    std::vector<std::string> argv{QUILLMAR_WINE, QUILLMAR_GUARD_PROBE};
+    std::vector<std::string> argv{kWine, kGuardProbe};
     argv.insert(argv.end(), holder.holds.begin(), holder.holds.end());
     others_.push_back(std::make_unique<ChildProcess>(argv, environment()));
     ASSERT_TRUE(others_.back()->waitForOutput(holder.holding, 20s)) << holder.about;

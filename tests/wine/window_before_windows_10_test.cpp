@@ -57,7 +57,7 @@ class WindowsWindowBeforeWindows10 : public WindowsWindowAtScale {
     std::vector<std::string> environment = WineSession::environment(debug);
     if (calls == Calls::Windows7) environment.push_back(QUILLMAR_SYSTEM_DPI "=1");
     window_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" \"$1\" 2>\"$2\"", QUILLMAR_WINE, QUILLMAR_EXE, trace},
+        std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" \"$1\" 2>\"$2\"", kWine, kWindowProgram, trace},
         environment);
   }
 
@@ -138,7 +138,7 @@ const std::vector<std::string> kWindows10Calls = {"GetDpiForWindow", "AdjustWind
 // lines "Call user32.NAME(ARGUMENTS) ret=ADDRESS"; wine's own controls call
 // some of them too.
 std::map<std::string, int> callsFromTheProgram(const std::string& trace) {
-  const auto [first, end] = imageOf(QUILLMAR_EXE);
+  const auto [first, end] = imageOf(kWindowProgram);
   std::map<std::string, int> calls;
   std::istringstream lines(trace);
   for (std::string line; std::getline(lines, line);) {

@@ -241,7 +241,7 @@ std::string windowsPath(const std::string& file) {
 
 TEST_F(WineSession, SecondStartShowsACopyStartedHidden) {
   window_ = std::make_unique<ChildProcess>(
-      std::vector<std::string>{QUILLMAR_WINE, QUILLMAR_WINDOW_PROBE, "hidden", windowsPath(QUILLMAR_EXE)},
+      std::vector<std::string>{kWine, kWindowProbe, "hidden", windowsPath(kWindowProgram)},
       environment());
   // Past its start-up, so the window has had its show command.
   ASSERT_TRUE(window_->waitForOutput("idle", 20s)) << "never ready for input";

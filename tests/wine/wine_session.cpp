@@ -75,8 +75,8 @@ WindowProbe::WindowProbe(const std::vector<std::string>& environment) {
   if (mkfifo(questions.c_str(), 0600) != 0) throw std::runtime_error("no pipe for the probe's questions");
   questions_ = open(questions.c_str(), O_RDWR | O_CLOEXEC);  // read-write: no wait for the reader
   process_ = std::make_unique<ChildProcess>(
-      std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" \"$1\" serve <\"$2\"", QUILLMAR_WINE,
-                               QUILLMAR_WINDOW_PROBE, questions},
+      std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" \"$1\" serve <\"$2\"", kWine,
+                               kWindowProbe, questions},
       environment);
 }
 
@@ -126,14 +126,14 @@ std::vector<std::string> WineSession::environment(const std::string& debug) cons
 }
 
 std::unique_ptr<ChildProcess> WineSession::start(const std::vector<std::string>& how, const std::string& debug) const {
-  std::vector<std::string> argv{QUILLMAR_WINE};
+  std::vector<std::string> argv{kWine};
   argv.insert(argv.end(), how.begin(), how.end());
-  argv.push_back(QUILLMAR_EXE);
+  argv.push_back(kWindowProgram);
   return std::make_unique<ChildProcess>(argv, environment(debug));
 }
 
 void WineSession::wine(const std::vector<std::string>& args) const {
-  std::vector<std::string> argv{QUILLMAR_WINE};
+  std::vector<std::string> argv{kWine};
   argv.insert(argv.end(), args.begin(), args.end());
   const Finished done = run(argv, environment());
   ASSERT_EQ(done.exitCode, 0) << "wine " << args.front() << " said: " << done.err;

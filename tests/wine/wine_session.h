@@ -16,6 +16,15 @@
 
 namespace quillmar::testing {
 
+// The Windows build the suites drive, the processor's own: its wine, its
+// window and the probes. The suites are compiled once for both processors,
+// and each processor's program links the paths of its build in
+// windows_build.cpp.
+extern const char* const kWine;
+extern const char* const kWindowProgram;
+extern const char* const kWindowProbe;
+extern const char* const kGuardProbe;
+
 // The window probe, answering a question a line for as long as the session lasts.
 class WindowProbe {
  public:
