@@ -413,19 +413,25 @@ Function KindOfPath
   ${EndIf}
 FunctionEnd
 
-; The target is a whole path from a drive that is there, and neither it nor a
-; folder above it is a file.
+; The /D= folder in $R1 is a whole path from a drive that is there, and
+; neither it nor a folder above it is a file; it becomes the target. A
+; drive's root is whole too, for CheckFolderFits to refuse by name, and so is
+; a path with forward slashes, which Windows takes: NSIS would drop them
+; from the target, so they go first.
 Function CheckFolderPath
-  StrCpy $R0 $INSTDIR 2 1
-  StrCpy $R1 $INSTDIR 2
-  ; A drive's root is whole too, "C:" as NSIS writes it, for CheckFolderFits to refuse by name.
+  StrCpy $R0 $R1 2 1
+  StrCpy $R2 $R1 2
   ${If} $R0 != ":\"
+  ${AndIf} $R0 != ":/"
   ${AndIf} $R0 != ":"
-  ${AndIf} $R1 != "\\"
-    !insertmacro Refusal ${EXIT_CANNOT_WRITE} "“$INSTDIR”不是完整的文件夹路径。请给出以驱动器号开头的完整路径，例如 C:\Quillmar，再重试。"
+  ${AndIf} $R2 != "\\"
+  ${AndIf} $R2 != "//"
+    !insertmacro Refusal ${EXIT_CANNOT_WRITE} "“$R1”不是完整的文件夹路径。请给出以驱动器号开头的完整路径，例如 C:\Quillmar，再重试。"
     Return
   ${EndIf}
-  StrCpy $R0 $INSTDIR
+  StrCpy $R0 $R1
+  Call CanonicalPath
+  StrCpy $INSTDIR $R0
   ${Do}
     Call KindOfPath
     ${If} $R6 == 1
@@ -747,9 +753,6 @@ Function .onInit
   Call CommandLineFolder
   ${If} $R0 == 1
     Call CheckFolderCharacters
-    ${If} $INSTDIR == ""
-      StrCpy $INSTDIR $R1
-    ${EndIf}
     ${If} $refusal == ""
       Call CheckFolderPath
     ${EndIf}

@@ -99,10 +99,10 @@ size=$(value EstimatedSize)
 got=$("$wine" "$programs/quillmar-lookup.exe" 691)
 [[ "$got" == 【错误\ 691】* ]] || fail "the installed quillmar-lookup gives: $got"
 
-# The folder named again by another spelling of it, its short name included,
-# is an upgrade in place, never a move away that removes the copy it installs.
+# The folder named again by another spelling of it, its short name and
+# forward slashes included, is an upgrade in place, never a move away that removes the copy it installs.
 short=$("$wine" winepath -s 'C:\Program Files\Quillmar' | tr -d '\r')
-for spelling in "$short" 'C:\Program Files\\Quillmar' 'C:\Windows\..\Program Files\Quillmar\.' '\\?\C:\Program Files\Quillmar'; do
+for spelling in "$short" 'C:/Program Files/Quillmar' 'C:\Program Files\\Quillmar' 'C:\Windows\..\Program Files\Quillmar\.' '\\?\C:\Program Files\Quillmar'; do
   install "/D=$spelling"
   [ "$(files_in "$programs")" = "$installed" ] && [ "$(value InstallLocation)" = "\"$want\"" ] ||
     fail "an install into $spelling left $(files_in "$programs") and the entry $(entry)"
