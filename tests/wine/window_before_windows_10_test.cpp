@@ -41,13 +41,14 @@ void PrintTo(const Seen& seen, std::ostream* out) {
        << seen.boxes << "\nplaced\n" << seen.placed;
 }
 
-// A whole picture of the window, not one caught half painted: the banner alone
-// holds thousands of colours.
+// A whole picture of the window, not one caught before its banner reached the
+// screen: the banner alone holds thousands of colours, the rest of the window
+// a hundred or so, and a busy machine can show the same unfinished picture twice.
 bool isAPicture(const std::string& pixels) {
   std::istringstream words(pixels);
   long colours = 0;
   words >> colours;
-  return colours > 100;
+  return colours > 1000;
 }
 
 class WindowsWindowBeforeWindows10 : public WindowsWindowAtScale {
