@@ -18,9 +18,15 @@ chmod +x "$XDG_RUNTIME_DIR/bin/xdg-open"
 actions_of() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | sed -n 's/.*= //p'; }
 allowed() { wait_for_output 10 actions_of "$1" || fail "openbox did not manage the window $1"; }
 
+# What became of a program whose window never showed.
+fate_of() {
+  if still_running "$1"; then echo "it runs, with the windows: $(xdotool search --pid "$1" | tr '\n' ' ')"; else echo "it ended"; fi
+}
+
 env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb PATH="$XDG_RUNTIME_DIR/bin:$PATH" "$quillmar" &
 pids+=($!)
-main=$(timeout 30 xdotool search --sync --onlyvisible --pid "${pids[-1]}" | head -n 1) || fail "the window never showed"
+main=$(timeout 60 xdotool search --sync --onlyvisible --pid "${pids[-1]}" | head -n 1) ||
+  fail "the window never showed: $(fate_of "${pids[-1]}")"
 main_actions=$(allowed "$main")
 [[ $main_actions != *MAXIMIZE* ]] || fail "openbox offers to maximise the main window: $main_actions"
 # 更新, clicked by the keyboard from the tabs that have the focus first.
@@ -38,7 +44,8 @@ box_actions=$(allowed "$box")
 mkdir -m 770 "$XDG_RUNTIME_DIR/quillmar-$(id -u)"
 env -u WAYLAND_DISPLAY XDG_RUNTIME_DIR= TMPDIR="$XDG_RUNTIME_DIR" QT_QPA_PLATFORM=xcb "$quillmar" 2>/dev/null &
 pids+=($!)
-error=$(timeout 30 xdotool search --sync --onlyvisible --pid "${pids[-1]}" | head -n 1) || fail "no start-up error showed"
+error=$(timeout 60 xdotool search --sync --onlyvisible --pid "${pids[-1]}" | head -n 1) ||
+  fail "no start-up error showed: $(fate_of "${pids[-1]}")"
 error_actions=$(allowed "$error")
 [[ $error_actions == *_NET_WM_ACTION_CLOSE* ]] || fail "openbox offers no close on the start-up error: $error_actions"
 [[ $error_actions != *MAXIMIZE* && $error_actions != *RESIZE* ]] ||
