@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <iostream>
 #include <sstream>
-#include <vector>
 #include <string>
 #include <unistd.h>
 #include <vector>
